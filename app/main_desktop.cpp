@@ -1,0 +1,18 @@
+#include "CommandLine.h"
+#include "core/GameApp.h"
+
+int main(int argc, char** argv) {
+    df::LaunchOptions options;
+    CLI::App app{"Dunefall: dig channels in the sand and roll the balls into the truck.", "dunefall"};
+    df::AddCommonFlags(app, options);
+    app.add_option("--level", options.level, "Open on this level (name, or 1-based number)");
+    app.add_option("--seed", options.seed, "Seed of the game's random generator");
+    app.add_option("--screenshot", options.screenshot, "Render --frames frames, write the last one as PNG and quit");
+    app.add_option("--frames", options.frames, "Frames to render before the screenshot")->check(CLI::NonNegativeNumber);
+    app.add_option("--record", options.record, "Record your touches to this file while you play");
+    app.add_option("--replay", options.replay, "Play a recording back in the window");
+    app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 8192));
+    app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(120, 8192));
+    if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
+    return df::RunDesktop(options);
+}

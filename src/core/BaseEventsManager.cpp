@@ -1,0 +1,12 @@
+#include "core/BaseEventsManager.h"
+
+#include "progress/GameLogicUtil.h"
+
+namespace df {
+
+void BaseEventsManager::OnSubscriptionStatusChanged() {
+    SubscriptionStatusChanged.Invoke();
+    GameLogicUtil::RefreshSubscriptionRelatedStuffState();
+}
+
+}  // namespace df

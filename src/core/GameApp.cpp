@@ -1,0 +1,30 @@
+#include "core/GameApp.h"
+
+#include <iostream>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Resources.h"
+
+namespace df {
+
+namespace {
+void ApplyCommon(const LaunchOptions& options) {
+    Log::SetPrintLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    if (!options.assetsDir.empty()) Resources::SetRoot(options.assetsDir);
+}
+}  // namespace
+
+int RunDesktop(const LaunchOptions& options) {
+    ApplyCommon(options);
+    std::cerr << "dunefall: the window is not built yet\n";
+    return 1;
+}
+
+int RunSim(SimCommand command, const LaunchOptions& options) {
+    ApplyCommon(options);
+    (void)command;
+    std::cerr << "dunefall-sim: this command is not built yet\n";
+    return 1;
+}
+
+}  // namespace df

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace df {
+
+/// Everything the command line of either program can set.
+struct LaunchOptions {
+    std::string dataDir;        // save folder; empty: $XDG_DATA_HOME/dunefall
+    std::string remoteConfig;   // game-settings JSON file; empty: DUNEFALL_REMOTE_CONFIG or the default
+    std::string assetsDir;      // content folder; empty: the built-in one
+    std::optional<std::string> level;  // level name or 1-based number to open on
+    std::optional<uint64_t> seed;
+    std::string screenshot;     // write the last frame here and quit
+    int frames = 0;             // with screenshot: frames to render first
+    std::string record;         // record the player's touches to this file
+    std::string replay;         // play a recording back
+    int width = 540;
+    int height = 960;
+    bool headless = false;
+    double seconds = 30.0;      // sim: simulated seconds to play at most
+    bool verbose = false;
+};
+
+}  // namespace df

@@ -1,0 +1,108 @@
+#include "platform/scene/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Template.h"
+
+namespace df {
+namespace fs = std::filesystem;
+namespace {
+
+std::string& RootPath() {
+    static std::string root = [] {
+        if (const char* env = std::getenv("DUNEFALL_ASSETS")) return std::string(env);
+        return std::string(DUNEFALL_DEFAULT_ASSET_DIR);
+    }();
+    return root;
+}
+
+std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
+    return cache;
+}
+
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+const std::string& Resources::Root() { return RootPath(); }
+
+void Resources::SetRoot(std::string root) {
+    RootPath() = std::move(root);
+    ClearCache();
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+std::string Resources::FilePath(std::string_view path) { return RootPath() + "/" + std::string(path) + ".json"; }
+
+bool Resources::Exists(std::string_view path) {
+    if (Cache().count(path)) return true;
+    std::error_code ec;
+    return fs::is_regular_file(FilePath(path), ec);
+}
+
+std::shared_ptr<const Template> Resources::Load(std::string_view path) {
+    auto it = Cache().find(path);
+    if (it != Cache().end()) return it->second;
+    std::string file = FilePath(path);
+    auto text = ReadFile(file);
+    if (!text) {
+        Log::Error("Resource not found: " + std::string(path) + " (" + file + ")");
+        return nullptr;
+    }
+    std::string error;
+    auto t = Template::FromText(*text, std::string(path), error);
+    if (!t) {
+        Log::Error("Broken template " + error);
+        return nullptr;
+    }
+    Cache().emplace(std::string(path), t);
+    return t;
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
+    std::string file = FilePath(path);
+    auto text = ReadFile(file);
+    if (!text) {
+        Log::Error("Resource not found: " + std::string(path) + " (" + file + ")");
+        return std::nullopt;
+    }
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error("Resource " + std::string(path) + " is not valid JSON");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view relativeFile) {
+    return ReadFile(RootPath() + "/" + std::string(relativeFile));
+}
+
+std::vector<std::string> Resources::List(std::string_view folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::path dir = fs::path(RootPath()) / std::string(folder);
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        out.push_back(std::string(folder) + "/" + e.path().stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace df

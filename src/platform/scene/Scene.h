@@ -1,0 +1,167 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/scene/Time.h"
+
+namespace df {
+
+class Template;
+
+/// Owns every object of one scene and runs its frame: starts, physics steps, updates,
+/// routines, late updates, then the end-of-frame destroy queue.
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene", uint64_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return _name; }
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    /// The scene's seeded generator; every random draw of the game comes from here.
+    Random& GetRandom() { return _random; }
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    /// Copies a template; references inside the copy point inside the copy.
+    GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& source, Vec3 position, const Quat& rotation, Transform* parent = nullptr);
+    /// Copies a live object and its children the same way.
+    GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& source, Vec3 position, const Quat& rotation, Transform* parent = nullptr);
+
+    /// Advances one frame of dt seconds of real time.
+    void Frame(float dt);
+    /// Runs pending Start hooks now (the frame does it itself; tests call it to set up).
+    void RunPendingStarts();
+    /// Processes the destroy queue and frees destroyed objects (the frame does it at its end).
+    void EndFrameCleanup();
+
+    // Finding.
+    std::vector<GameObject*> RootObjects() const;
+    /// A live root object by name, or a path from a root ("Level/Truck").
+    GameObject* Find(std::string_view path) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : _components)
+            if (c && !c->DestroyRequested() && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : _components)
+            if (c && !c->DestroyRequested() && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    size_t ObjectCount() const;
+
+    // Systems.
+    template <typename T>
+    T& GetSystem() {
+        if (T* s = FindSystem<T>()) return *s;
+        auto s = std::make_unique<T>(*this);
+        T* raw = s.get();
+        _systems.push_back({std::type_index(typeid(T)), std::move(s)});
+        return *raw;
+    }
+    template <typename T>
+    T* FindSystem() const {
+        for (const auto& e : _systems)
+            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
+        return nullptr;
+    }
+
+    /// Delivers an application pause or resume to every active component.
+    void SendApplicationPause(bool paused);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class TemplateInstantiator;
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<SceneSystem> system;
+    };
+    struct PendingDestroy {
+        Handle<Object> target;
+        double dueTime;
+    };
+    struct RunningRoutine {
+        uint64_t id;
+        Component* owner;
+        Routine::HandleType handle;
+        double deadline = 0.0;
+        bool armed = false;
+        bool started = false;
+        bool stopRequested = false;
+    };
+
+    GameObject* NewObject(std::string name, Transform* parent, bool live);
+    void GoLive(GameObject& root);
+    void RegisterComponent(Component& c);
+    void ComponentAttached(Component& c);
+    void RefreshActive(GameObject& obj, bool parentActive);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void SetComponentEnabled(Component& c, bool enabled);
+    void RequestDestroy(Object* target, double delay);
+    void DestroyNow(Object* target);
+    void DestroyObjectTree(GameObject& obj);
+    void DestroyComponentNow(Component& c);
+    void MarkDestroyRequested(GameObject& obj);
+
+    RoutineId AddRoutine(Component& owner, Routine routine);
+    void StopRoutine(uint64_t id);
+    void StopRoutinesOf(const Component* owner);
+    bool IsRoutineRunning(uint64_t id) const;
+    void StepRoutines(bool fixedPhase);
+    bool StepRoutine(RunningRoutine& r, bool fixedPhase);
+    bool StopRequested(uint64_t id) const;
+    bool WaitSatisfied(RunningRoutine& r, Routine::HandleType leaf, bool fixedPhase);
+    void ArmWait(RunningRoutine& r, Routine::HandleType leaf);
+
+    template <typename F>
+    void ForEachLiveComponent(F&& f) {
+        ++_iterating;
+        size_t n = _components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c && c->_started && !c->DestroyRequested() && c->_enabled && c->GetGameObject().ActiveInHierarchy())
+                f(*c);
+        }
+        --_iterating;
+    }
+
+    std::string _name;
+    Time _time;
+    Random _random;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // creation order; nullptr where destroyed
+    std::vector<Handle<Component>> _pendingStart;
+    std::vector<PendingDestroy> _destroyQueue;
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+    std::vector<RunningRoutine> _routines;
+    std::vector<SystemEntry> _systems;
+    uint64_t _nextRoutineId = 1;
+    uint64_t _runningRoutine = 0;
+    int _iterating = 0;
+    bool _tearingDown = false;
+};
+
+}  // namespace df

@@ -1,0 +1,406 @@
+#include "platform/scene/Template.h"
+
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Serialization.h"
+
+namespace df {
+
+// ---------------------------------------------------------------------------------------------
+// Building objects from a template
+
+class TemplateInstantiator final : public ReadContext {
+public:
+    TemplateInstantiator(Scene& scene, const Template& t) : _scene(scene), _t(t) {
+        for (size_t i = 0; i < t._nodes.size(); ++i) {
+            const auto& path = t._nodes[i].path;
+            size_t slash = path.find('/');
+            std::string rel = slash == std::string::npos ? "" : path.substr(slash + 1);
+            _byPath.emplace(rel, static_cast<int>(i));
+        }
+    }
+
+    /// Builds the tree without running any hook; returns the root, or nullptr with error set.
+    GameObject* Build(Transform* parent, std::string& error) {
+        const auto& nodes = _t._nodes;
+        _objects.resize(nodes.size(), nullptr);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const auto& n = nodes[i];
+            Transform* p = n.parent >= 0 ? &_objects[static_cast<size_t>(n.parent)]->GetTransform() : nullptr;
+            GameObject* g = _scene.NewObject(n.name, nullptr, false);
+            g->SetTag(n.tag);
+            g->SetLayer(n.layer);
+            g->_activeSelf = n.active;
+            Transform& tr = g->GetTransform();
+            tr._localPosition = n.position;
+            tr._localRotation = n.rotation;
+            tr._localScale = n.scale;
+            if (p) {
+                tr._parent = p;
+                p->_children.push_back(&tr);
+            }
+            tr.MarkDirty();
+            _objects[i] = g;
+        }
+        for (size_t i = 0; i < nodes.size(); ++i)
+            for (const auto& cd : nodes[i].components) _objects[i]->AttachComponent(cd.type->create());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const auto& comps = _objects[i]->Components();
+            for (size_t k = 0; k < nodes[i].components.size(); ++k) {
+                const auto& cd = nodes[i].components[k];
+                Component* c = comps[k].get();
+                for (auto it = cd.fields.begin(); it != cd.fields.end(); ++it) {
+                    const FieldInfo* f = cd.type->FindField(it.key());
+                    if (!f) {
+                        error = nodes[i].path + ": " + cd.type->name + "." + it.key() + ": unknown field";
+                        return nullptr;
+                    }
+                    std::string e = f->read(c, it.value(), *this);
+                    if (!e.empty()) {
+                        error = nodes[i].path + ": " + cd.type->name + "." + it.key() + ": " + e;
+                        return nullptr;
+                    }
+                }
+            }
+        }
+        for (GameObject* g : _objects)
+            for (const auto& c : g->Components()) c->OnAfterDeserialize();
+        GameObject* root = _objects.front();
+        if (parent) {
+            Transform& tr = root->GetTransform();
+            tr._parent = parent;
+            parent->_children.push_back(&tr);
+            tr.MarkDirty();
+        }
+        return root;
+    }
+
+    GameObject* ResolveObject(const Json& ref, std::string& error) override {
+        if (ref.is_object()) {
+            if (ref.contains("$node") && ref["$node"].is_number_integer()) {
+                int i = ref["$node"].get<int>();
+                if (i >= 0 && i < static_cast<int>(_objects.size())) return _objects[static_cast<size_t>(i)];
+            } else if (ref.contains("$ext") && ref["$ext"].is_number_integer()) {
+                int i = ref["$ext"].get<int>();
+                if (i >= 0 && i < static_cast<int>(_t._externals.size())) {
+                    GameObject* g = _t._externals[static_cast<size_t>(i)].Get();
+                    if (!g) error = "reference to an object that no longer exists";
+                    return g;
+                }
+            } else if (ref.contains("ref") && ref["ref"].is_string()) {
+                std::string path = ref["ref"].get<std::string>();
+                if (path == ".") path.clear();
+                auto it = _byPath.find(path);
+                if (it != _byPath.end()) return _objects[static_cast<size_t>(it->second)];
+                error = "reference to nothing: no object at '" + path + "'";
+                return nullptr;
+            }
+        }
+        error = "expected a reference {\"ref\": \"Child/Path\"}, found " + ref.dump();
+        return nullptr;
+    }
+
+    TemplateRef ResolveTemplate(const Json& ref, std::string& error) override {
+        std::string path;
+        if (ref.is_string()) {
+            path = ref.get<std::string>();
+        } else if (ref.is_object() && ref.contains("template") && ref["template"].is_string()) {
+            path = ref["template"].get<std::string>();
+        } else if (ref.is_object() && ref.contains("$tpl") && ref["$tpl"].is_number_integer()) {
+            int i = ref["$tpl"].get<int>();
+            if (i >= 0 && i < static_cast<int>(_t._templates.size())) return TemplateRef(_t._templates[static_cast<size_t>(i)]);
+        }
+        if (path.empty()) {
+            error = "expected a template path, found " + ref.dump();
+            return {};
+        }
+        if (!Resources::Exists(path)) {
+            error = "template '" + path + "' not found";
+            return {};
+        }
+        return TemplateRef(path);
+    }
+
+private:
+    Scene& _scene;
+    const Template& _t;
+    std::vector<GameObject*> _objects;
+    std::unordered_map<std::string, int> _byPath;
+};
+
+GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
+    TemplateInstantiator inst(*this, source);
+    std::string error;
+    GameObject* root = inst.Build(parent, error);
+    if (!root) {
+        Log::Error("Cannot instantiate " + source.Source() + ": " + error);
+        return nullptr;
+    }
+    GoLive(*root);
+    return root;
+}
+
+GameObject* Scene::Instantiate(const Template& source, Vec3 position, const Quat& rotation, Transform* parent) {
+    TemplateInstantiator inst(*this, source);
+    std::string error;
+    GameObject* root = inst.Build(parent, error);
+    if (!root) {
+        Log::Error("Cannot instantiate " + source.Source() + ": " + error);
+        return nullptr;
+    }
+    root->GetTransform().SetPositionAndRotation(position, rotation);
+    GoLive(*root);
+    return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& source, Transform* parent) {
+    auto t = Template::FromObject(source);
+    return Instantiate(*t, source.GetTransform().Position(), source.GetTransform().Rotation(), parent);
+}
+
+GameObject* Scene::Instantiate(const GameObject& source, Vec3 position, const Quat& rotation, Transform* parent) {
+    auto t = Template::FromObject(source);
+    return Instantiate(*t, position, rotation, parent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading template files
+
+namespace {
+
+bool ReadVec3(const Json& v, Vec3& out) {
+    if (!v.is_array() || v.size() != 3) return false;
+    for (const auto& e : v)
+        if (!e.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return true;
+}
+
+bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
+               std::string& error) {
+    if (!j.is_object()) {
+        error = parentPath + ": an object must be a JSON object";
+        return false;
+    }
+    Template::Node n;
+    n.parent = parent;
+    if (!j.contains("name") || !j["name"].is_string()) {
+        error = (parentPath.empty() ? std::string("root") : parentPath) + ": object without a \"name\"";
+        return false;
+    }
+    n.name = j["name"].get<std::string>();
+    n.path = parentPath.empty() ? n.name : parentPath + "/" + n.name;
+    static const char* kKnown[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                                   "children", "note"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* k : kKnown) known = known || it.key() == k;
+        if (!known) {
+            error = n.path + ": unknown key '" + it.key() + "'";
+            return false;
+        }
+    }
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) return error = n.path + ": tag: expected a string", false;
+        n.tag = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) {
+        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            return error = n.path + ": layer: expected an integer 0-31", false;
+        n.layer = j["layer"].get<int>();
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) return error = n.path + ": active: expected a boolean", false;
+        n.active = j["active"].get<bool>();
+    }
+    if (j.contains("position") && !ReadVec3(j["position"], n.position))
+        return error = n.path + ": position: expected [x, y, z]", false;
+    if (j.contains("rotation")) {
+        Vec3 e;
+        if (!ReadVec3(j["rotation"], e)) return error = n.path + ": rotation: expected [x, y, z] degrees", false;
+        n.rotation = Quat::Euler(e);
+    }
+    if (j.contains("scale") && !ReadVec3(j["scale"], n.scale)) return error = n.path + ": scale: expected [x, y, z]", false;
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) return error = n.path + ": components: expected an array", false;
+        for (const auto& c : j["components"]) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                return error = n.path + ": a component without a \"type\"", false;
+            std::string typeName = c["type"].get<std::string>();
+            const ComponentType* type = ComponentRegistry::Find(typeName);
+            if (!type) return error = n.path + ": unknown component '" + typeName + "'", false;
+            Template::ComponentData cd;
+            cd.type = type;
+            cd.fields = Json::object();
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                if (it.key() == "type") continue;
+                if (!type->FindField(it.key()))
+                    return error = n.path + ": " + typeName + "." + it.key() + ": unknown field", false;
+                cd.fields[it.key()] = it.value();
+            }
+            n.components.push_back(std::move(cd));
+        }
+    }
+    int index = static_cast<int>(nodes.size());
+    std::string path = n.path;
+    nodes.push_back(std::move(n));
+    if (parent >= 0) nodes[static_cast<size_t>(parent)].children.push_back(index);
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) return error = path + ": children: expected an array", false;
+        for (const auto& c : j["children"])
+            if (!ParseNode(c, index, path, nodes, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string& source, std::string& error) {
+    auto t = std::make_shared<Template>();
+    t->_source = source;
+    if (!doc.is_object() || !doc.contains("root")) {
+        error = source + ": expected an object with a \"root\"";
+        return nullptr;
+    }
+    if (doc.contains("note") && doc["note"].is_string()) t->_note = doc["note"].get<std::string>();
+    std::string e;
+    if (!ParseNode(doc["root"], -1, "", t->_nodes, e)) {
+        error = source + ": " + e;
+        return nullptr;
+    }
+    // Reading every field into a scratch copy checks types and references exactly as a real
+    // copy will read them.
+    Scene scratch("template check");
+    TemplateInstantiator inst(scratch, *t);
+    if (!inst.Build(nullptr, e)) {
+        error = source + ": " + e;
+        return nullptr;
+    }
+    return t;
+}
+
+std::shared_ptr<Template> Template::FromText(const std::string& text, const std::string& source, std::string& error) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        try {
+            Json again = Json::parse(text);
+        } catch (const Json::parse_error& ex) {
+            error = source + ": not valid JSON: " + ex.what();
+            return nullptr;
+        }
+        error = source + ": not valid JSON";
+        return nullptr;
+    }
+    return FromJson(doc, source, error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capturing live objects
+
+namespace {
+class CaptureContext final : public WriteContext {
+public:
+    CaptureContext(std::unordered_map<const GameObject*, int>& index, std::vector<Handle<GameObject>>& externals,
+                   std::vector<std::shared_ptr<const Template>>& templates)
+        : _index(index), _externals(externals), _templates(templates) {}
+    Json ObjectRef(const GameObject* target) override {
+        auto it = _index.find(target);
+        if (it != _index.end()) return Json{{"$node", it->second}};
+        _externals.emplace_back(const_cast<GameObject*>(target));
+        return Json{{"$ext", static_cast<int>(_externals.size()) - 1}};
+    }
+    Json TemplateRefJson(const TemplateRef& ref) override {
+        if (ref.Empty()) return nullptr;
+        if (!ref.Path().empty()) return ref.Path();
+        _templates.push_back(ref.Shared());
+        return Json{{"$tpl", static_cast<int>(_templates.size()) - 1}};
+    }
+
+private:
+    std::unordered_map<const GameObject*, int>& _index;
+    std::vector<Handle<GameObject>>& _externals;
+    std::vector<std::shared_ptr<const Template>>& _templates;
+};
+
+void CollectTree(const GameObject& g, int parent, const std::string& parentPath, std::vector<const GameObject*>& order,
+                 std::vector<Template::Node>& nodes) {
+    Template::Node n;
+    n.name = g.Name();
+    n.tag = g.Tag();
+    n.layer = g.Layer();
+    n.active = g.ActiveSelf();
+    n.position = g.GetTransform().LocalPosition();
+    n.rotation = g.GetTransform().LocalRotation();
+    n.scale = g.GetTransform().LocalScale();
+    n.parent = parent;
+    n.path = parentPath.empty() ? n.name : parentPath + "/" + n.name;
+    int index = static_cast<int>(nodes.size());
+    std::string path = n.path;
+    nodes.push_back(std::move(n));
+    order.push_back(&g);
+    if (parent >= 0) nodes[static_cast<size_t>(parent)].children.push_back(index);
+    for (Transform* c : g.GetTransform().Children())
+        if (!c->GetGameObject().DestroyRequested()) CollectTree(c->GetGameObject(), index, path, order, nodes);
+}
+}  // namespace
+
+std::shared_ptr<Template> Template::FromObject(const GameObject& root) {
+    auto t = std::make_shared<Template>();
+    t->_source = root.Name() + " (copy)";
+    std::vector<const GameObject*> order;
+    CollectTree(root, -1, "", order, t->_nodes);
+    std::unordered_map<const GameObject*, int> index;
+    for (size_t i = 0; i < order.size(); ++i) index[order[i]] = static_cast<int>(i);
+    CaptureContext ctx(index, t->_externals, t->_templates);
+    for (size_t i = 0; i < order.size(); ++i)
+        for (const auto& c : order[i]->Components()) {
+            if (c->DestroyRequested()) continue;
+            const ComponentType* type = ComponentRegistry::FindByType(typeid(*c));
+            if (!type) {
+                Log::Warning("Copy of " + t->_nodes[i].path + " leaves out a component type that was never registered");
+                continue;
+            }
+            ComponentData cd;
+            cd.type = type;
+            cd.fields = Json::object();
+            for (const auto& f : type->fields) f.write(c.get(), cd.fields, ctx);
+            t->_nodes[i].components.push_back(std::move(cd));
+        }
+    return t;
+}
+
+Json Template::ToJson() const {
+    std::function<Json(int)> node = [&](int i) {
+        const Node& n = _nodes[static_cast<size_t>(i)];
+        Json j = Json::object();
+        j["name"] = n.name;
+        if (n.tag != "Untagged") j["tag"] = n.tag;
+        if (n.layer != 0) j["layer"] = n.layer;
+        if (!n.active) j["active"] = false;
+        j["position"] = {n.position.x, n.position.y, n.position.z};
+        Vec3 e = n.rotation.EulerAngles();
+        j["rotation"] = {e.x, e.y, e.z};
+        j["scale"] = {n.scale.x, n.scale.y, n.scale.z};
+        Json comps = Json::array();
+        for (const auto& c : n.components) {
+            Json cj = c.fields;
+            cj["type"] = c.type->name;
+            comps.push_back(cj);
+        }
+        j["components"] = comps;
+        Json children = Json::array();
+        for (int c : n.children) children.push_back(node(c));
+        j["children"] = children;
+        return j;
+    };
+    Json doc = Json::object();
+    if (!_note.empty()) doc["note"] = _note;
+    doc["root"] = node(0);
+    return doc;
+}
+
+}  // namespace df
