@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace df {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger this frame. Positions are screen pixels, origin bottom-left, y up.
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// A raw input event from a backend (SDL) or from a script (headless tests, replays).
+struct InputEvent {
+    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, BackKey, Shake };
+    Kind kind = Kind::FingerDown;
+    int fingerId = 0;  // the mouse is finger 0
+    Vec2 position;
+};
+
+/// The scene's input for the current frame: touches with phases, the back key, the
+/// accelerometer. Backends and scripts feed raw events; BeforeUpdate turns them into this
+/// frame's touches.
+class InputSystem : public SceneSystem {
+public:
+    explicit InputSystem(Scene& scene);
+
+    /// Queues an event for the next frame.
+    void Feed(const InputEvent& e);
+
+    int TouchCount() const { return static_cast<int>(_touches.size()); }
+    const Touch& GetTouch(int index) const { return _touches[static_cast<size_t>(index)]; }
+    const std::vector<Touch>& Touches() const { return _touches; }
+    bool AnyFingerDown() const;
+    /// The back key (Escape) went down this frame.
+    bool BackPressed() const { return _backPressed; }
+    /// Accelerometer in g; a shake on desktop makes one frame of strong acceleration.
+    Vec3 Acceleration() const { return _acceleration; }
+    /// Screen size in pixels, for code that converts positions.
+    Vec2 ScreenSize() const { return _screenSize; }
+    void SetScreenSize(Vec2 size) { _screenSize = size; }
+
+    void BeforeUpdate() override;
+
+private:
+    std::vector<InputEvent> _queue;
+    std::vector<Touch> _touches;
+    bool _backPressed = false;
+    Vec3 _acceleration{0, -1, 0};
+    Vec2 _screenSize{540, 960};
+};
+
+}  // namespace df

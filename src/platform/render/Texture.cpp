@@ -1,0 +1,33 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+
+namespace df {
+
+Texture::Texture(int width, int height)
+    : _width(std::max(1, width)), _height(std::max(1, height)), _pixels(static_cast<size_t>(_width * _height * 4), 255) {}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = &_pixels[static_cast<size_t>((y * _width + x) * 4)];
+    auto to8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    p[0] = to8(c.r);
+    p[1] = to8(c.g);
+    p[2] = to8(c.b);
+    p[3] = to8(c.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, _width - 1);
+    y = std::clamp(y, 0, _height - 1);
+    const uint8_t* p = &_pixels[static_cast<size_t>((y * _width + x) * 4)];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::Fill(Color c) {
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) SetPixel(x, y, c);
+    MarkChanged();
+}
+
+}  // namespace df
