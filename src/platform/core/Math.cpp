@@ -84,6 +84,68 @@ Quat Quat::Slerp(const Quat& a, const Quat& b0, float t) {
     return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
 }
 
+Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.Normalized();
+    if (f.SqrLength() < 1e-12f) return {};
+    Vec3 r = Vec3::Cross(up, f);
+    if (r.SqrLength() < 1e-12f) r = Vec3::Cross({1, 0, 0}, f);
+    r = r.Normalized();
+    Vec3 u = Vec3::Cross(f, r);
+    // Rotation matrix with columns r, u, f to quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.Normalized();
+}
+
+Vec3 RgbToHsv(Color c) {
+    float mx = std::max({c.r, c.g, c.b});
+    float mn = std::min({c.r, c.g, c.b});
+    float d = mx - mn;
+    float h = 0.0f;
+    if (d > 1e-6f) {
+        if (mx == c.r) h = std::fmod((c.g - c.b) / d, 6.0f);
+        else if (mx == c.g) h = (c.b - c.r) / d + 2.0f;
+        else h = (c.r - c.g) / d + 4.0f;
+        h /= 6.0f;
+        if (h < 0.0f) h += 1.0f;
+    }
+    float s = mx > 1e-6f ? d / mx : 0.0f;
+    return {h, s, mx};
+}
+
+Color HsvToRgb(Vec3 hsv, float alpha) {
+    float h = Mathf::Repeat(hsv.x, 1.0f) * 6.0f;
+    float s = Mathf::Clamp01(hsv.y);
+    float v = hsv.z;
+    int i = static_cast<int>(std::floor(h)) % 6;
+    float f = h - std::floor(h);
+    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+        case 0: return {v, t, p, alpha};
+        case 1: return {q, v, p, alpha};
+        case 2: return {p, v, t, alpha};
+        case 3: return {p, q, v, alpha};
+        case 4: return {t, p, v, alpha};
+        default: return {v, p, q, alpha};
+    }
+}
+
 Mat4 Mat4::TRS(Vec3 t, const Quat& r, Vec3 s) {
     Mat4 out;
     Vec3 cx = r * Vec3{1, 0, 0} * s.x;

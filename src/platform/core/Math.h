@@ -104,6 +104,8 @@ struct Quat {
     Vec3 operator*(Vec3 v) const;
     static float Angle(const Quat& a, const Quat& b);
     static Quat Slerp(const Quat& a, const Quat& b, float t);
+    /// Rotation whose forward (+z) axis points along the direction, with up kept near `up`.
+    static Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
 };
 
 /// Column-major 4x4 matrix: m[column * 4 + row].
@@ -146,6 +148,10 @@ struct Color {
     constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
+
+/// Hue, saturation and value, each in [0, 1].
+Vec3 RgbToHsv(Color c);
+Color HsvToRgb(Vec3 hsv, float alpha = 1.0f);
 
 struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;

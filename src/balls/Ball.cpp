@@ -1,0 +1,373 @@
+#include "balls/Ball.h"
+
+#include <cmath>
+
+#include "balls/BallsManager.h"
+#include "balls/BallsMaterialManager.h"
+#include "balls/BallsSoundManager.h"
+#include "core/GameConfig.h"
+#include "core/GameManager.h"
+#include "devices/HoleWithBalls.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Serialization.h"
+#include "platform/scene/Template.h"
+
+namespace df {
+
+static const ComponentRegistration<Ball> kBall("Ball", &Ball::Describe);
+static const ComponentRegistration<BallUgly> kBallUgly("BallUgly", &BallUgly::Describe);
+static const ComponentRegistration<NotBallRenderer> kNotBallRenderer("NotBallRenderer");
+
+void Ball::Describe(FieldList<Ball>& f) {
+    f("type", &Ball::type)("currentState", &Ball::currentState);
+    f("splashTemplate", &Ball::splashTemplate)("splash2Template", &Ball::splash2Template);
+}
+
+namespace {
+BallsMaterialManager* Materials() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->BallsMaterialManager.Get() : nullptr;
+}
+BallsManager* Registry() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->BallsManager.Get() : nullptr;
+}
+}  // namespace
+
+void Ball::Awake() {
+    GameObject& g = GetGameObject();
+    _meshFilter = g.GetComponent<MeshFilter>();
+    _renderer = g.GetComponent<MeshRenderer>();
+    _rigidbody = g.GetComponent<Rigidbody2D>();
+    ResetStyle();
+    SetState(currentState);
+    if (BallsManager* m = Registry()) m->AddBall(*this);
+    Ugly();
+}
+
+BallUgly* Ball::Ugly() {
+    if (!_ugly) {
+        BallUgly* u = GetGameObject().GetComponent<BallUgly>();
+        if (!u) u = GetGameObject().AddComponent<BallUgly>();
+        _ugly = u;
+    }
+    return _ugly.Get();
+}
+
+const BallStyle* Ball::Style() {
+    if (!_style)
+        if (BallsMaterialManager* m = Materials()) _style = m->GetCurrentBallStyle();
+    return _style;
+}
+
+void Ball::OnFirstActivation() {
+    GameEntity<Ball>::OnFirstActivation();
+    RefreshStyle();
+    ResetScale();
+    ResetZPosition();
+    ResetRotation();
+    if (BallsMaterialManager* m = Materials())
+        if (auto* effect = m->GetCurrentBallEffect()) effect->ApplyToBall(*this);
+}
+
+void Ball::SetState(BallState value) {
+    currentState = value;
+    RefreshStyle();
+    if (Rigidbody2D* rb = Rigidbody()) {
+        rb->SetLinearDamping(value == BallState::Inactive ? 10.0f : 1.0f);
+        rb->SetBodyType(value == BallState::Inactive ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+    }
+}
+
+void Ball::SetType(BallType value) {
+    type = value;
+    RefreshStyle();
+}
+
+void Ball::RefreshStyle() {
+    if (HasStarted()) BallStyleTransform::Instance().Apply(*this, Style(), currentState);
+}
+
+void Ball::ResetStyle() {
+    if (BallsMaterialManager* m = Materials()) _style = m->GetCurrentBallStyle();
+    _activeMaterial.reset();
+    BallStyleTransform::Instance().Apply(*this, Style(), currentState);
+    if (HasStarted()) {
+        ResetScale();
+        ResetZPosition();
+        ResetRotation();
+    }
+}
+
+void Ball::ScaleTo(float min, float max) {
+    Vec3 s = GetTransform().LocalScale();
+    GetTransform().SetLocalScale({std::clamp(s.x, min, max), std::clamp(s.y, min, max), std::clamp(s.z, min, max)});
+}
+
+void Ball::ResetScale() {
+    const auto& cfg = GameConfig::Get();
+    switch (type) {
+        case BallType::Small: ScaleTo(cfg.ballSizeMin, cfg.ballSizeMax); break;
+        case BallType::Medium: {
+            const BallStyle* s = Style();
+            if (cfg.mediumBallsEverywhere != 0 || (s && s->type == BallStyle::Type::Textured))
+                ScaleTo(cfg.mediumBallSize, cfg.mediumBallSize);
+            else
+                ScaleTo(cfg.ballSizeMin, cfg.ballSizeMax);
+            break;
+        }
+        case BallType::Bonus:
+            if (cfg.newBonusLevelsEnabled == 1) ScaleTo(2.0f * cfg.ballSizeMin, 2.0f * cfg.ballSizeMax);
+            break;
+        default: break;
+    }
+}
+
+void Ball::ResetZPosition() {
+    Vec3 p = GetTransform().Position();
+    GetTransform().SetPosition({p.x, p.y, std::min(GetTransform().LocalScale().x * 0.5f, 0.35f)});
+}
+
+void Ball::ResetRotation() {
+    if (type == BallType::Bonus || type == BallType::Snowball) return;
+    const BallStyle* s = Style();
+    Vec3 lo = s ? s->rotationMin : Vec3{0, 0, 0};
+    Vec3 hi = s ? s->rotationMax : Vec3{360, 360, 360};
+    Random& r = GetScene().GetRandom();
+    GetTransform().SetLocalEulerAngles({r.Range(lo.x, hi.x), r.Range(lo.y, hi.y), r.Range(lo.z, hi.z)});
+}
+
+void Ball::StartActivating(Vec2 hitDirection, std::shared_ptr<Material> suggestedMaterial) {
+    if (suggestedMaterial) _activeMaterial = std::move(suggestedMaterial);
+    SetState(BallState::Activating);
+    Ugly()->SetFollowedByCamera(true);
+    if (BallsManager* m = Registry()) m->AddBall(*this);
+    Invoke(0.03, [this] { Activate(); });
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->sessionData.IsBonusLevel) {
+        if (GameObject* parent = GetGameObject().ParentObject(); parent && !parent->GetComponent<MarkComponent>()) {
+            parent->AddComponent<MarkComponent>();
+            if (BallsSoundManager* s = BallsSoundManager::Find(GetScene())) s->LightImpact();
+        }
+    }
+    Random& r = GetScene().GetRandom();
+    if (r.Value() < 0.2f) SpawnSplash(splashTemplate, hitDirection);
+    else if (r.Value() < 0.1f) SpawnSplash(splash2Template, hitDirection);
+    if (GameConfig::Get().activateBallsImmediately != 0) ActivateAllNeighbours(hitDirection);
+    if (BallsSoundManager* s = BallsSoundManager::Find(GetScene())) s->PlayActivation(r.Range(0.9f, 1.1f));
+}
+
+void Ball::Activate() {
+    SetState(BallState::Active);
+    const BallStyle* s = Style();
+    if (type == BallType::Medium && s && s->type == BallStyle::Type::Textured) {
+        _bouncing = true;
+        _bounceT = 0.0f;
+        _bounceScale = GetTransform().LocalScale();
+    }
+}
+
+void Ball::Update() {
+    if (_bouncing) {
+        _bounceT += GetTime().DeltaTime() / 0.45f;
+        if (_bounceT < 1.0f) {
+            float k = 2.0f * _bounceT - 1.0f;
+            GetTransform().SetLocalScale(_bounceScale * (1.0f + 0.4f * (1.0f - k * k)));
+        } else {
+            GetTransform().SetLocalScale(_bounceScale);
+            _bouncing = false;
+        }
+    }
+    if (_blending) {
+        MeshRenderer* r = Renderer();
+        std::shared_ptr<Material> target = StyleMaterialOverride ? StyleMaterialOverride : _activeMaterial;
+        if (!r || !target || currentState != BallState::Activating || r->GetMaterial(0) == target) {
+            _blending = false;
+            return;
+        }
+        _blend = std::min(1.0f, _blend + 8.0f * GetTime().DeltaTime());
+        if (_blend >= 1.0f) {
+            r->SetMaterial(0, target);
+            _blending = false;
+        } else {
+            r->GetInstanceMaterial(0).LerpFrom(*target, _blend);
+        }
+    }
+}
+
+void Ball::ActivateAllNeighbours(Vec2 hitDirection) {
+    HoleWithBalls* hole = GetGameObject().GetComponentInParent<HoleWithBalls>();
+    if (!hole) return;
+    GameObject::Destroy(hole);
+    int layer = GetGameObject().Layer();
+    for (Ball* b : hole->GetGameObject().GetComponentsInChildren<Ball>()) {
+        if (b->State() != BallState::Inactive) continue;
+        b->GetGameObject().SetLayer(layer);
+        b->StartActivating(hitDirection, nullptr);
+    }
+}
+
+void Ball::OnCollisionEnter2D(const Collision2D& collision) { OnContact(collision, true); }
+void Ball::OnCollisionStay2D(const Collision2D& collision) { OnContact(collision, false); }
+
+void Ball::OnContact(const Collision2D& collision, bool first) {
+    GameObject* other = collision.gameObject.Get();
+    if (first)
+        if (BallsSoundManager* s = BallsSoundManager::Find(GetScene()))
+            s->OnBallsCollision(collision.relativeVelocity.Length(), GetTransform().Position(), other);
+    if (!other) return;
+    BallsManager* m = Registry();
+    if (!m) return;
+    if (Ball* b = m->FindInactive(*other)) {
+        Vec2 normal = collision.contacts.empty() ? Vec2{0, -1} : collision.contacts.front().normal;
+        TryColorize(b, normal);
+    }
+}
+
+void Ball::TryColorize(Ball* other, Vec2 contactNormal) {
+    if (currentState != BallState::Active || !other || !other->Alive() || other->State() != BallState::Inactive) return;
+    BallUgly* ugly = other->Ugly();
+    ugly->SetFollowedByCamera(ugly->FollowedByCamera() || Ugly()->FollowedByCamera());
+    other->GetGameObject().SetLayer(GetGameObject().Layer());
+    other->StartActivating(-contactNormal, nullptr);
+    OnActivateOtherBall.Invoke(*other);
+}
+
+void Ball::SpawnSplash(const TemplateRef& t, Vec2 direction) {
+    const Template* splash = t.Get();
+    if (!splash) return;
+    Vec3 dir{direction.x, direction.y, 0};
+    Quat look = dir.SqrLength() > 1e-8f ? Quat::LookRotation(dir) : Quat::Identity();
+    GameObject* copy = GetScene().Instantiate(*splash, GetTransform().Position(), look);
+    if (!copy) return;
+    for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>()) ColorizeParticleSystem(*ps);
+}
+
+void Ball::Pop(Vec2 direction) {
+    SpawnSplash(splashTemplate, direction);
+    SpawnSplash(splash2Template, direction);
+    GameObject::Destroy(&GetGameObject());
+}
+
+Color Ball::HueShifted(Color c) const {
+    const std::shared_ptr<Material>& m = StyleMaterialOverride ? StyleMaterialOverride : _activeMaterial;
+    if (!m || !m->HasProperty(LightColor)) return c;
+    Vec3 hsvTarget = RgbToHsv(m->GetColor(LightColor));
+    Vec3 hsv = RgbToHsv(c);
+    Color out = HsvToRgb({hsvTarget.x, hsv.y, hsv.z});
+    out.a = 1.0f;
+    return out;
+}
+
+void Ball::ColorizeParticleSystem(ParticleSystem& system) {
+    system.startColorMin = HueShifted(system.startColorMin);
+    system.startColorMax = HueShifted(system.startColorMax);
+}
+
+void Ball::ColorizeTrailRenderer(TrailRenderer& renderer) {
+    const BallStyle* s = Style();
+    Random& r = GetScene().GetRandom();
+    if (s && s->type == BallStyle::Type::Textured && !s->texturedTrailColors.empty()) {
+        const auto& colors = s->texturedTrailColors;
+        if ((type == BallType::Snowball || type == BallType::Big) && colors.size() >= 3) {
+            Color c0 = colors[0];
+            Color c1 = colors[static_cast<size_t>(r.Range(1, 3))];
+            if (r.Value() < 0.5f) renderer.SetColors(c1, c0);
+            else renderer.SetColors(c0, c1);
+        } else {
+            Color c = colors[static_cast<size_t>(r.Range(0, static_cast<int>(colors.size())))];
+            renderer.SetColors(c, c);
+        }
+        return;
+    }
+    if (_activeMaterial && _activeMaterial->HasProperty(LightColor)) {
+        Color c = _activeMaterial->GetColor(LightColor);
+        renderer.SetColors(c, c);
+    }
+}
+
+bool Ball::IsTexturedBall() {
+    const BallStyle* s = Style();
+    return type == BallType::Medium && s && s->type == BallStyle::Type::Textured;
+}
+
+void Ball::OnDestroy() {
+    if (BallsManager* m = Registry()) m->RemoveBall(GetGameObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void BallUgly::Describe(FieldList<BallUgly>&) {}
+
+void BallUgly::Awake() {
+    _startPosition = GetTransform().LocalPosition();
+    _ball = GetGameObject().GetComponent<Ball>();
+}
+
+void BallUgly::Start() {
+    Ball* ball = _ball.Get();
+    if (!ball) return;
+    MeshRenderer* own = ball->Renderer();
+    if (own && own->Enabled()) return;
+    for (MeshRenderer* r : GetGameObject().GetComponentsInChildren<MeshRenderer>()) {
+        if (r == own || r->GetGameObject().GetComponent<NotBallRenderer>()) continue;
+        ball->SetRenderer(r);
+        ball->ResetStyle();
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BallStyleTransform& BallStyleTransform::Instance() {
+    static BallStyleTransform instance;
+    return instance;
+}
+
+void BallStyleTransform::Apply(Ball& ball, const BallStyle* style, Ball::BallState state) {
+    BallsMaterialManager* mm = Materials();
+    if (!mm) return;
+    const BallsMaterialManager::SelectedBall& selected = mm->SelectedBallRecord();
+    bool textured = style && style->type == BallStyle::Type::Textured &&
+                    (ball.type == Ball::BallType::Medium || ball.type == Ball::BallType::Big);
+    if (!ball._activeMaterial || textured) {
+        if (ball.StyleMaterialOverride) ball._activeMaterial = ball.StyleMaterialOverride;
+        else if (textured && style->textureMaterial) ball._activeMaterial = style->textureMaterial;
+        else ball._activeMaterial = mm->GetMaterialForBall();
+    }
+    MeshRenderer* r = ball.Renderer();
+    const std::shared_ptr<Material>& source = state != Ball::BallState::Inactive ? ball._activeMaterial : mm->inactiveBallMaterial;
+    if (r && source) {
+        if (source->HasProperty("_LightColor")) r->SetPropertyColor("_LColor", source->GetColor("_LightColor"));
+        if (source->HasProperty("_ShadowColor")) r->SetPropertyColor("_SColor", source->GetColor("_ShadowColor"));
+        if (source->HasProperty("_Curvature")) r->SetPropertyVector("_LCurvature", source->GetVector("_Curvature"));
+    }
+    std::shared_ptr<Material> material = mm->inactiveBallMaterial;
+    if (GameConfig::Get().newBonusLevelsEnabled == 1) {
+        if (ball.type == Ball::BallType::BonusSnowball) return;
+        if (ball.type == Ball::BallType::Bonus) material = ball._activeMaterial;
+    }
+    if (r) {
+        if (selected.hasSecondMaterial && mm->ballSecondMaterial) r->SetMaterials({material, mm->ballSecondMaterial});
+        else r->SetMaterials({material});
+        if (style && style->type == BallStyle::Type::Textured && !ball.StyleMaterialOverride) {
+            TexturePtr tex;
+            if (textured) tex = state == Ball::BallState::Inactive ? style->inactiveTexture : style->activeTexture;
+            r->GetInstanceMaterial(0).SetTexture("_MainTex", tex);
+        }
+    }
+    if (MeshFilter* mf = ball.GetMeshFilter(); mf && ball.type != Ball::BallType::Bonus && selected.mesh)
+        mf->SetMesh(selected.mesh);
+    if (state == Ball::BallState::Activating) {
+        ball._blending = true;
+        ball._blend = 0.0f;
+    }
+}
+
+}  // namespace df

@@ -1,0 +1,54 @@
+#include "balls/BallSpawner.h"
+
+#include "balls/BallsMaterialManager.h"
+#include "core/GameConfig.h"
+#include "core/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Serialization.h"
+#include "platform/scene/Template.h"
+
+namespace df {
+
+static const ComponentRegistration<BallSpawner> kBallSpawner("BallSpawner", &BallSpawner::Describe);
+
+void BallSpawner::Describe(FieldList<BallSpawner>& f) {
+    f("count", &BallSpawner::count)("mediumBallCount", &BallSpawner::mediumBallCount);
+    f("radius", &BallSpawner::radius)("ballTemplate", &BallSpawner::ballTemplate);
+}
+
+void BallSpawner::SpawnBalls() {
+    const auto& cfg = GameConfig::Get();
+    GameManager* gm = GameManager::Instance();
+    const BallStyle* style = gm && gm->BallsMaterialManager ? gm->BallsMaterialManager->GetCurrentBallStyle() : nullptr;
+    bool bonus = gm && gm->sessionData.IsBonusLevel;
+    bool textured = style && style->type == BallStyle::Type::Textured;
+    int medium = !bonus && (cfg.mediumBallsEverywhere != 0 || textured) ? mediumBallCount : 0;
+    for (int i = 0; i < count - medium; ++i) SpawnBall(cfg.ballSizeMin, cfg.ballSizeMax, Ball::BallType::Small);
+    for (int i = 0; i < medium; ++i) SpawnBall(cfg.mediumBallSize, cfg.mediumBallSize, Ball::BallType::Medium);
+}
+
+void BallSpawner::SpawnBall(float ballSizeMin, float ballSizeMax, Ball::BallType ballType) {
+    const Template* t = ballTemplate.Get();
+    if (!t) {
+        Log::Error("BallSpawner " + GetGameObject().Name() + " has no ball template");
+        return;
+    }
+    Random& random = GetScene().GetRandom();
+    Vec2 p = random.InsideUnitCircle();
+    Vec3 at = GetTransform().Position();
+    GameObject* copy = GetScene().Instantiate(*t, {at.x + p.x * radius, at.y + p.y * radius, 0}, Quat::Identity(),
+                                              &GetTransform());
+    Ball* ball = copy ? copy->GetComponent<Ball>() : nullptr;
+    if (!ball) return;
+    ball->SetType(ballType);
+    ball->SetState(Ball::BallState::Active);
+    ball->Ugly()->SetFollowedByCamera(true);
+    float s = random.Range(ballSizeMin, ballSizeMax);
+    Transform& tr = copy->GetTransform();
+    tr.SetLocalScale({s, s, s});
+    Vec3 lp = tr.LocalPosition();
+    tr.SetLocalPosition({lp.x, lp.y, -s / 2.0f});
+}
+
+}  // namespace df

@@ -1,0 +1,64 @@
+#include "balls/BallsSoundManager.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Serialization.h"
+
+namespace df {
+
+static const ComponentRegistration<BallsSoundManager> kSounds("BallsSoundManager");
+
+BallsSoundManager* BallsSoundManager::Find(Scene& scene) { return scene.FindObjectOfType<BallsSoundManager>(); }
+
+Handle<AudioSource> BallsSoundManager::MakeSource(const char* clip, float volume) {
+    GameObject* g = GetScene().CreateObject(clip, &GetTransform());
+    auto* s = g->AddComponent<AudioSource>();
+    s->SetClip(SoundLibrary::Get(clip));
+    s->SetVolume(volume);
+    return s;
+}
+
+void BallsSoundManager::Awake() {
+    const char* plain[3] = {"impact_soft", "impact_medium", "impact_hard"};
+    const char* pin[3] = {"pin_soft", "pin_medium", "pin_hard"};
+    const char* car[3] = {"car_soft", "car_medium", "car_hard"};
+    for (int i = 0; i < 3; ++i) {
+        BallCollisionSound[i] = MakeSource(plain[i], 0.35f + 0.2f * static_cast<float>(i));
+        BallCollisionPinSound[i] = MakeSource(pin[i], 0.4f + 0.2f * static_cast<float>(i));
+        BallCollisionCarSound[i] = MakeSource(car[i], 0.4f + 0.2f * static_cast<float>(i));
+        BallCollisionDrillSound[i] = MakeSource(plain[i], 0.5f);
+    }
+    ActivationSound = MakeSource("pop", 0.5f);
+}
+
+void BallsSoundManager::OnBallsCollision(float v, Vec3 position, GameObject* obj) {
+    if (v < 1.0f) return;
+    if (GameObject* cam = CameraFollower.Get())
+        if (std::fabs(position.y - cam->GetTransform().Position().y) > 10.0f) return;
+    bool ground = obj && obj->CompareTag("Ground");
+    if (v < 3.0f && !ground) return;
+    Handle<AudioSource>* family = BallCollisionSound;
+    if (obj && obj->CompareTag("CylinderObstacle")) family = BallCollisionPinSound;
+    else if (obj && obj->CompareTag("Car")) family = BallCollisionCarSound;
+    else if (obj && obj->CompareTag("Drill")) family = BallCollisionDrillSound;
+    int index = v < 3.0f ? 0 : (v < 5.0f ? 1 : 2);
+    AudioSource* s = family[index].Get();
+    if (!s || s->IsPlaying()) return;
+    s->SetPitch(GetScene().GetRandom().Range(0.9f, 1.1f));
+    s->Play();
+}
+
+void BallsSoundManager::SetCarSoundPitch(float pitch) {
+    for (auto& h : BallCollisionCarSound)
+        if (AudioSource* s = h.Get()) s->SetPitch(pitch);
+}
+
+void BallsSoundManager::PlayActivation(float pitch) {
+    if (AudioSource* s = ActivationSound.Get()) {
+        s->SetPitch(pitch);
+        s->Play();
+    }
+}
+
+}  // namespace df

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <limits>
+
+#include "balls/BallsManager.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace df {
+
+class Level;
+
+/// The level camera: follows the lowest moving balls down, holds while the finger is down,
+/// scrolls on request, shakes, and rushes to the truck at the finish.
+class CameraBallFollower : public Component {
+public:
+    float Speed = 1.5f;
+    float SpeedWhileHolding = 0.5f;
+    float SmoothTime = 0.5f;
+    float SmoothTimeWhileHolding = 0.1f;
+    float HoldTimeToStartMoving = 2.0f;
+    float StartPointOffsetY = -2.0f;
+    float yOffset = -4.0f;
+    float shakingTime = 0.0f;
+    float levelWidth = 0.0f;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    void MoveToStart(Level& level);
+    void MoveToLastBall(const BallsManager::Registry& balls, float maxY);
+    void MoveToFinger(float fingerX, float fingerY) { Move(fingerX, fingerY); }
+    void Move(float x, float y);
+    void Scroll(float delta);
+    void StopScrolling();
+    float GetOffsetFromTarget() const;
+    float GetDistanceFromStart() const;
+    void SetActive(bool active) { _active = active; }
+    bool IsFollowing() const { return _active; }
+    void SetTimeToStartMoving(float v) { _timeToStartMoving = v; }
+    void SetTimeToStopScrollFocus(float v) { _timeToStopScrollFocus = v; }
+    void SetForceToFinish(bool v) { _forceToFinish = v; }
+    Vec2 Target() const { return {_targetX, _targetY}; }
+    float StartY() const { return _startY; }
+
+    static void Describe(FieldList<CameraBallFollower>& f);
+
+private:
+    void OnGameInput(bool inputHitGround);
+    void OnLevelStarted();
+    void PlaceAtStart(Handle<Level> level);
+    bool FingerDown() const;
+
+    float _targetX = 0.0f;
+    float _targetY = 0.0f;
+    float _currentVelocityX = 0.0f;
+    float _currentVelocity = 0.0f;
+    float _startY = 0.0f;
+    float _finishY = 0.0f;
+    float _timeToStartMoving = -std::numeric_limits<float>::infinity();
+    float _timeToStopScrollFocus = 0.0f;
+    bool _positionResetThisFrame = false;
+    bool _active = true;
+    Vec2 shakeOffset;
+    bool _forceToFinish = false;
+    float _blockTargetPosChangesDuration = -1.0f;
+    bool _subscribed = false;
+};
+
+}  // namespace df

@@ -1,0 +1,182 @@
+#include "ground/GroundController.h"
+
+#include <limits>
+
+#include "camera/CameraBallFollower.h"
+#include "core/GameConfig.h"
+#include "core/GameManager.h"
+#include "ground/Convert.h"
+#include "ground/Ground.h"
+#include "ground/GroundGeometry.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Serialization.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/PointerSystem.h"
+
+namespace df {
+
+static const ComponentRegistration<GroundController> kGroundController("GroundController", &GroundController::Describe);
+
+using Utils::Convert;
+
+void GroundController::Describe(FieldList<GroundController>& f) {
+    f("groundPreset", &GroundController::groundPreset)("size", &GroundController::size);
+    f("mainCamera", &GroundController::mainCamera)("DigLoopSound", &GroundController::DigLoopSound);
+}
+
+void GroundController::Awake() {
+    _grounds.clear();
+    _gravels.clear();
+    _planeZ = GetTransform().Position().z;
+    const Vec2 marker{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    _lastWorldPositions.fill(marker);
+    if (!mainCamera) mainCamera = Camera::Main(GetScene());
+    if (Camera* cam = mainCamera.Get()) _cameraBallFollower = cam->GetGameObject().GetComponent<CameraBallFollower>();
+    const auto& cfg = GameConfig::Get();
+    _cutRadius = cfg.cutRadius;
+    _cutInterval = cfg.cutInterval;
+    InitGrounds();
+}
+
+void GroundController::InitGrounds() {
+    Vec3 p = GetTransform().Position();
+    for (auto& path : GroundGeometry::StripPaths({p.x, p.y}, size, _cutRadius)) SpawnGround(std::move(path));
+}
+
+Ground* GroundController::SpawnGround(ClipperLib::Path path) {
+    const Template* t = groundPreset.Get();
+    GameObject* copy = t ? GetScene().Instantiate(*t, &GetTransform()) : nullptr;
+    Ground* ground = copy ? copy->GetComponent<Ground>() : nullptr;
+    if (!ground) return nullptr;
+    // Outlines are world coordinates, so the piece sits at the origin whatever its parent.
+    copy->GetTransform().SetPositionAndRotation({0, 0, copy->GetTransform().Position().z}, Quat::Identity());
+    ground->SetPath(std::move(path));
+    _grounds.emplace_back(ground);
+    return ground;
+}
+
+void GroundController::DestroyGround(Ground& ground) {
+    std::erase_if(_grounds, [&](const Handle<Ground>& h) { return h.Get() == &ground || !h; });
+    GameObject::DestroyImmediate(&ground.GetGameObject());
+}
+
+void GroundController::AddGravelZone(float startY, float endY) { _gravels.push_back(GroundGeometry::GravelRect(startY, endY)); }
+
+void GroundController::CutGroundPath(Ground& ground, const ClipperLib::Path& path, bool ignoreGravel) {
+    ClipperLib::Paths clip = ignoreGravel ? ClipperLib::Paths{path} : GroundGeometry::RemoveGravelFromPath(path, _gravels);
+    if (clip.empty()) return;
+    ClipperLib::Paths result = GroundGeometry::CutPath(ground.Path(), clip);
+    if (result.empty()) {
+        DestroyGround(ground);
+        return;
+    }
+    // An untouched piece comes back unchanged; rebuilding it would waste the frame.
+    if (result.size() == 1 && result.front() == ground.Path()) return;
+    ground.SetPath(std::move(result.front()));
+    for (size_t i = 1; i < result.size(); ++i) SpawnGround(std::move(result[i]));
+}
+
+bool GroundController::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bool ignoreGravel) {
+    Vec2 delta = toPos - fromPos;
+    float distance = delta.Length();
+    Vec2 direction = distance > 0.00001f ? delta / distance : Vec2{};
+    auto hits = GetScene().GetSystem<PhysicsWorld>().CircleCastAll(fromPos, radius, direction, distance,
+                                                                   1u << Ground::LayerId);
+    if (hits.empty()) return false;
+    ClipperLib::Path cutter = GroundGeometry::GetCutterTouchPath(Convert::ToIntPoint(toPos), Convert::ToIntPoint(fromPos),
+                                                                 Convert::ToIntUnits(radius));
+    std::vector<Handle<Ground>> touched;
+    for (const auto& hit : hits) {
+        Collider2D* c = hit.collider.Get();
+        Ground* g = c ? c->GetGameObject().GetComponent<Ground>() : nullptr;
+        if (!g) continue;
+        bool seen = false;
+        for (auto& t : touched) seen = seen || t.Get() == g;
+        if (!seen) touched.emplace_back(g);
+    }
+    for (auto& h : touched)
+        if (Ground* g = h.Get()) CutGroundPath(*g, cutter, ignoreGravel);
+    return true;
+}
+
+bool GroundController::IsPointerOverUiObject(Scene& scene, Vec2 pos) {
+    PointerSystem* pointer = scene.FindSystem<PointerSystem>();
+    return pointer && pointer->IsOverAnything(pos);
+}
+
+Vec2 GroundController::ScreenToWorldPoint(Vec2 pos) const {
+    Camera* cam = mainCamera.Get();
+    if (!cam) return pos;
+    Ray ray = cam->ScreenPointToRay(pos);
+    if (std::fabs(ray.direction.z) > 1e-6f) {
+        float t = (_planeZ - ray.origin.z) / ray.direction.z;
+        if (t > 0.0f) {
+            Vec3 hit = ray.origin + ray.direction * t;
+            return {hit.x, hit.y};
+        }
+    }
+    Vec3 w = cam->ScreenToWorldPoint({pos.x, pos.y, -cam->GetTransform().Position().z});
+    return {w.x, w.y};
+}
+
+bool GroundController::CutInputLine(int touchId, Vec2 currPos, bool firstTouch, bool ignoreGravel) {
+    Vec2& last = _lastWorldPositions[static_cast<size_t>(touchId)];
+    if (!firstTouch && IsMarker(last)) return false;
+    Vec2 to = ScreenToWorldPoint(currPos);
+    Vec2 from = to;
+    if (!firstTouch) {
+        from = last;
+        if (Vec2::Distance(from, to) < _cutInterval / 50.0f) return false;
+    }
+    _groundHitOnInput |= CutRoundedLine(from, to, _cutRadius, ignoreGravel);
+    last = to;
+    if (GameConfig::Get().cameraFollowsFinger == 1)
+        if (CameraBallFollower* f = _cameraBallFollower.Get())
+            f->MoveToFinger(to.x, std::max(to.y, GetTransform().Position().y - size.y * 0.5f));
+    return true;
+}
+
+bool GroundController::HandleInput() {
+    _groundHitOnInput = false;
+    bool attempted = false;
+    InputSystem* input = GetScene().FindSystem<InputSystem>();
+    if (!input) return false;
+    for (const Touch& touch : input->Touches()) {
+        if (touch.fingerId >= MaxFingers || touch.fingerId < 0) continue;
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                if (IsPointerOverUiObject(GetScene(), touch.position)) {
+                    _lastWorldPositions[static_cast<size_t>(touch.fingerId)] = {-std::numeric_limits<float>::infinity(),
+                                                                               -std::numeric_limits<float>::infinity()};
+                    continue;
+                }
+                attempted |= CutInputLine(touch.fingerId, touch.position, true, false);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: attempted |= CutInputLine(touch.fingerId, touch.position, false, false); break;
+        }
+    }
+    if (attempted)
+        if (GameManager* gm = GameManager::Instance()) gm->OnGameInput(_groundHitOnInput);
+    return attempted;
+}
+
+void GroundController::Update() {
+    bool attempted = HandleInput();
+    AudioSource* dig = DigLoopSound.Get();
+    if (!dig) return;
+    if (attempted && !dig->IsPlaying()) {
+        dig->SetVolume(0.0f);
+        dig->Play();
+    }
+    if (!attempted && dig->Volume() <= 0.0f) dig->Stop();
+    dig->SetVolume(Mathf::MoveTowards(dig->Volume(), attempted ? 1.0f : 0.0f, 6.0f * GetTime().DeltaTime()));
+}
+
+}  // namespace df

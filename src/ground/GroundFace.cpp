@@ -1,0 +1,62 @@
+#include "ground/GroundFace.h"
+
+#include "ground/GroundController.h"
+#include "ground/GroundMeshBuilder.h"
+#include "levels/Level.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Serialization.h"
+
+namespace df {
+
+static const ComponentRegistration<GroundFace> kFace("GroundFace");
+static const ComponentRegistration<GroundFrame> kFrame("GroundFrame", &GroundFrame::Describe);
+static const ComponentRegistration<GravelZone> kGravel("GravelZone");
+
+namespace {
+void CopyInto(Mesh& mesh, const GroundMeshData& data) {
+    mesh.Clear();
+    mesh.SetVertices(data.vertices);
+    mesh.SetTriangles(data.triangles);
+    mesh.SetNormals(data.normals);
+    mesh.SetUVs(data.uvs);
+    mesh.RecalculateBounds();
+}
+
+std::shared_ptr<Mesh> OwnMesh(GameObject& g, Handle<MeshFilter>& filter) {
+    MeshFilter* f = g.GetComponent<MeshFilter>();
+    if (!f) f = g.AddComponent<MeshFilter>();
+    filter = f;
+    auto mesh = std::make_shared<Mesh>();
+    f->SetMesh(mesh);
+    return mesh;
+}
+}  // namespace
+
+void GroundFace::Awake() { _mesh = OwnMesh(GetGameObject(), _meshFilter); }
+
+void GroundFace::SetPath(const std::vector<Vec2>& path) {
+    if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildFaceMesh(path));
+}
+
+void GroundFrame::Describe(FieldList<GroundFrame>& f) {
+    f("depth", &GroundFrame::depth)("textureOffset", &GroundFrame::textureOffset);
+}
+
+void GroundFrame::Awake() { _mesh = OwnMesh(GetGameObject(), _meshFilter); }
+
+void GroundFrame::SetPath(const std::vector<Vec2>& path) {
+    if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildWallMesh(path, GetTransform().Position().z, depth, textureOffset));
+}
+
+void GravelZone::Start() {
+    Level* level = GetGameObject().GetComponentInParent<Level>();
+    GroundController* ground = level ? level->GroundController.Get() : nullptr;
+    if (!ground) return;
+    float y = GetTransform().Position().y;
+    float h = GetTransform().LossyScale().y;
+    ground->AddGravelZone(y - h * 0.5f, y + h * 0.5f);
+}
+
+}  // namespace df

@@ -1,0 +1,208 @@
+#include "levels/Level.h"
+
+#include <cmath>
+
+#include "balls/Ball.h"
+#include "balls/BallCountHelper.h"
+#include "balls/BallSpawner.h"
+#include "balls/BallsCounter.h"
+#include "balls/BallsManager.h"
+#include "balls/FinishEntityController.h"
+#include "balls/FinishPlace.h"
+#include "core/ForceCompleteBallsFiller.h"
+#include "core/GameConfig.h"
+#include "core/GameManager.h"
+#include "ground/GroundController.h"
+#include "levels/BonusLevel.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Serialization.h"
+#include "platform/ui/WorldLabel.h"
+#include "sdk/Mavlo.h"
+
+namespace df {
+
+static const ComponentRegistration<Level> kLevel("Level", &Level::Describe);
+
+void Level::Describe(FieldList<Level>& f) {
+    f("GroundController", &Level::GroundController)("additionalWidth", &Level::additionalWidth);
+}
+
+void Level::Awake() { SetUpLevel(); }
+
+void Level::SetUpLevel() {
+    if (_setUp) return;
+    _setUp = true;
+    GameObject& self = GetGameObject();
+    GameManager* gm = GameManager::Instance();
+    _isBonus = gm ? gm->sessionData.IsBonusLevel : self.GetComponent<BonusLevel>() != nullptr;
+
+    FinishPlace = self.GetComponentInChildren<df::FinishPlace>();
+    for (BallSpawner* spawner : self.GetComponentsInChildren<BallSpawner>()) spawner->SpawnBalls();
+    BallsFiller = self.GetComponentInChildren<ForceCompleteBallsFiller>();
+
+    Transform* start = self.GetTransform().Find("StartPoint");
+    Transform* back = self.GetTransform().Find("Back");
+    if (start && back && GroundController) {
+        float top = start->Position().y - 0.1f;
+        float bottom = back->Position().y - 0.5f * back->LossyScale().x + 0.05f;
+        df::GroundController* ground = GroundController.Get();
+        ground->size.y = top - bottom;
+        Vec3 p = ground->GetTransform().Position();
+        ground->GetTransform().SetPosition({p.x, (top + bottom) * 0.5f, p.z});
+    } else if (!start || !back) {
+        Log::Error("Level " + self.Name() + " lacks its \"StartPoint\" or \"Back\"");
+    }
+
+    BallsOnStart = BallCountHelper::CountBalls(self);
+    float ratio = gm ? gm->RatioToWin : 0.4f;
+    BallsToWin = _isBonus ? 1 : static_cast<int>(ratio * static_cast<float>(BallsOnStart));
+}
+
+void Level::OnInitialized() {
+    BallsCounter* bucket = FinishBucket.Get();
+    if (!bucket) return;
+    if (auto* touch = bucket->GetGameObject().GetComponentInChildren<Finish::FinishEntityController>()) {
+        _finishEntityController = touch;
+        touch->OnTouch.Add(this, &Level::OnFinishEntityTouch);
+    }
+    bucket->SquashColliders = std::clamp(23.0f / (static_cast<float>(BallsOnStart) + 27.0f), 0.05f, 1.0f);
+    if (_isBonus && FinishPlace && FinishPlace->BallsLeftText) {
+        Transform& t = FinishPlace->BallsLeftText->GetTransform();
+        Vec3 p = t.LocalPosition();
+        t.SetLocalPosition({0.3115f, p.y, p.z});
+    }
+}
+
+void Level::Update() {
+    BallsCounter* bucket = FinishBucket.Get();
+    if (!bucket) return;
+    int b = bucket->BallsCount();
+    double now = GetTime().GameTime();
+    if (!perfectShown && now - lastTimeCounterUpdated > 0.1) {
+        RefreshCounter(b);
+        lastTimeCounterUpdated = now;
+    }
+    if (!_firstBallCollected && b > 0) {
+        _firstBallCollected = true;
+        if (GameManager* gm = GameManager::Instance()) gm->GetEvents().OnFirstBallCollected();
+    }
+    if (!_minBallsCollected && b >= BallsToWin) {
+        if (FinishPlace)
+            if (Transform* fw = FinishPlace->GetTransform().Find("Fireworks")) fw->GetGameObject().SetActive(true);
+        fireworksSpawned = true;
+        _minBallsCollected = true;
+        if (FinishPlace && FinishPlace->CompletedSound) FinishPlace->CompletedSound->Play();
+        if (GameManager* gm = GameManager::Instance()) gm->GetEvents().OnMinimumBallsCollected();
+    }
+    float target = BallsToWin > 0 ? std::min(static_cast<float>(b) / static_cast<float>(BallsToWin), 1.0f) : 1.0f;
+    progress = Mathf::SmoothDamp(progress, target, progressVelocity, 0.1f, 1.0f, GetTime().DeltaTime());
+    if (FinishPlace) {
+        if (FinishPlace->FinishStand) {
+            Transform& stand = FinishPlace->FinishStand->GetTransform();
+            Vec3 p = stand.LocalPosition();
+            stand.SetLocalPosition({p.x, -5.0f - progress, p.z});
+        }
+        bucket->GetTransform().SetPosition(FinishPlace->GetTransform().Position() + Vec3{0, 1.0f - progress, 0});
+    }
+}
+
+void Level::RefreshCounter(int b) {
+    if (!FinishPlace) return;
+    int v = _isBonus ? b : BallsToWin - b;
+    if (WorldLabel* text = FinishPlace->BallsLeftText.Get()) text->SetText(v > 0 ? std::to_string(v) : "");
+    if (GameObject* check = FinishPlace->Checkmark.Get()) check->SetActive(v <= 0);
+    if (_isBonus && v > 0)
+        if (GameObject* gems = FinishPlace->GemsIcon.Get()) {
+            gems->SetActive(true);
+            float half = FinishPlace->BallsLeftText ? FinishPlace->BallsLeftText->PreferredWidth() * 0.5f : 0.0f;
+            Vec3 p = gems->GetTransform().LocalPosition();
+            gems->GetTransform().SetLocalPosition({-half, p.y, p.z});
+        }
+}
+
+Animator* Level::StarsAnimator() {
+    if (!starsAnimator && FinishBucket) {
+        Transform* first = FinishBucket->GetTransform().GetChild(0);
+        if (Transform* stars = first ? first->Find("Stars") : nullptr) starsAnimator = stars->GetGameObject().GetComponent<Animator>();
+    }
+    return starsAnimator.Get();
+}
+
+int Level::GetStars() {
+    Animator* a = StarsAnimator();
+    if (!a) return 0;
+    return (a->GetBool(Active1) ? 1 : 0) + (a->GetBool(Active2) ? 1 : 0) + (a->GetBool(Active3) ? 1 : 0);
+}
+
+void Level::ShowStars(int amount) {
+    if (amount <= 0) return;
+    Animator* a = StarsAnimator();
+    if (!a) return;
+    a->SetBool(Active2, true);
+    if (amount >= 2) a->SetBool(Active1, true);
+    if (amount >= 3) a->SetBool(Active3, true);
+}
+
+void Level::ShowPerfect() {
+    if (perfectShown) return;
+    perfectShown = true;
+    Invoke(0.4, [this] { ShowPerfectInternal(); });
+}
+
+void Level::ShowPerfectInternal() {
+    if (!FinishPlace) return;
+    if (WorldLabel* text = FinishPlace->BallsLeftText.Get()) {
+        bool translate = GameConfig::Get().translationsEnabled == 1;
+        text->SetText(translate ? Mavlo::getLocalizedString("game_screen_label_perfect") : "perfect!");
+        text->SetColor({1.0f, 0.91f, 0.44f, 1.0f});
+        text->SetFontSize(text->FontSize() * 0.85f);
+    }
+    if (GameObject* check = FinishPlace->Checkmark.Get()) check->SetActive(false);
+}
+
+bool Level::IsEverythingSettled() const {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !FinishBucket) return true;
+    float truckY = FinishBucket->GetTransform().Position().y;
+    for (const auto& [obj, ball] : gm->BallsManager->ActiveBalls) {
+        Ball* b = ball.Get();
+        if (!b || !b->Rigidbody()) continue;
+        Rigidbody2D* rb = b->Rigidbody();
+        if (rb->Velocity().SqrLength() > 1.0f && rb->Position().y > truckY - 10.0f) return false;
+    }
+    return true;
+}
+
+bool Level::IsImpossibleToCompleteLevel() const {
+    if (!FinishBucket) return false;
+    if (FinishBucket->GetTotalContactedBalls() >= BallsToWin) return false;
+    return BallCountHelper::CountAvailableBalls(*FinishBucket) < BallsToWin;
+}
+
+void Level::OnUiShown() {
+    perfectShown = true;
+    if (!FinishPlace) return;
+    if (FinishPlace->BallsLeftText) FinishPlace->BallsLeftText->GetGameObject().SetActive(false);
+    if (FinishPlace->Checkmark) FinishPlace->Checkmark->SetActive(false);
+    if (FinishPlace->GemsIcon) FinishPlace->GemsIcon->SetActive(false);
+}
+
+Transform* Level::GetFinishPlace() const { return FinishPlace ? &FinishPlace->GetTransform() : nullptr; }
+
+Transform* Level::GetCompleteButtonAttachPoint() const {
+    return FinishPlace && FinishPlace->CompleteButtonAttachPoint ? &FinishPlace->CompleteButtonAttachPoint->GetTransform()
+                                                                 : nullptr;
+}
+
+void Level::OnFinishEntityTouch() {
+    if (!_minBallsCollected || _finishAnimStarted || _levelFinishForced) return;
+    _levelFinishForced = true;
+    if (_finishEntityController) _finishEntityController->OnNextLevelForced();
+    if (GameManager* gm = GameManager::Instance()) gm->ForceFinishAnimation();
+}
+
+}  // namespace df

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "levels/ILevelDefinition.h"
+#include "levels/LevelConfig.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/TemplateRef.h"
+
+namespace df {
+
+class Level;
+class Template;
+
+/// Turns the level catalogue into definitions once, then builds level objects on request, with
+/// replacements when a level is missing or cannot be generated.
+class LevelLoader : public Component {
+public:
+    /// The empty generated-level object copied for every generated level (kept inactive).
+    TemplateRef chunkedLevelTemplate;
+    LevelConfig levelConfig;
+
+    void Awake() override;
+
+    /// Builds the level at main index `level` (>= 0).
+    Level* InstantiateLevel(int level);
+    /// Builds the bonus level due at main index `level`.
+    Level* InstantiateBonusLevel(int level);
+
+    /// Parses "Auto:<seed>:<length>m"; false when the entry cannot be read.
+    static bool ParseGeneratedEntry(const std::string& entry, int& seed, int& length);
+    static std::unique_ptr<ILevelDefinition> ReplaceInvalidLevel(int level);
+
+    const std::vector<std::shared_ptr<ILevelDefinition>>& LevelDefinitions() const { return _levelDefinitions; }
+    const std::vector<std::shared_ptr<ILevelDefinition>>& BonusLevelDefinitions() const { return _bonusLevelDefinitions; }
+    const std::vector<std::shared_ptr<ILevelDefinition>>& FallbackLevelDefinitions() const { return _fallbackLevelDefinitions; }
+    const std::vector<std::shared_ptr<const Template>>& ChunkTemplates() const { return _chunkTemplates; }
+
+    /// Loads the catalogue now (Awake does it; tests call it after changing the catalogue).
+    void LoadCatalogue(const LevelConfig& config);
+
+    static void Describe(FieldList<LevelLoader>& f);
+
+private:
+    std::vector<std::shared_ptr<ILevelDefinition>> LoadLevelDefinitions(const std::vector<std::string>& levelNames,
+                                                                        bool fallbackOnError);
+    std::vector<std::shared_ptr<const Template>> LoadChunkTemplates(const std::vector<std::string>& chunkNames);
+    std::shared_ptr<ILevelDefinition> ReplaceWithFallbackLevel(int level);
+    Level* InstantiateLevelTemplate(std::shared_ptr<ILevelDefinition> levelDefinition);
+    Level* BuildEmergencyLevel();
+
+    std::vector<std::shared_ptr<ILevelDefinition>> _levelDefinitions;
+    std::vector<std::shared_ptr<ILevelDefinition>> _bonusLevelDefinitions;
+    std::vector<std::shared_ptr<ILevelDefinition>> _fallbackLevelDefinitions;
+    std::vector<std::shared_ptr<const Template>> _chunkTemplates;
+    bool _loaded = false;
+};
+
+}  // namespace df
