@@ -86,8 +86,10 @@ private:
         for (size_t v : _blockers) {
             if (v == before || v == current || v == after) continue;
             const Vec2 p = _points[v];
-            // A vertex repeated at a corner (outlines touching themselves) does not block.
-            if (p == a || p == b || p == c) continue;
+            // Where an outline touches itself, the other copy of the corner before the ear does
+            // not block it. Only that corner: a copy of the tip or of the corner after it marks a
+            // spike or a touching lobe that the ear would cover.
+            if (p == a) continue;
             if (InTriangle(a, b, c, p)) return false;
         }
         return true;
