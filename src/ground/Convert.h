@@ -1,7 +1,6 @@
 #pragma once
 
 #include <clipper.hpp>
-
 #include <cstdint>
 #include <vector>
 

@@ -17,8 +17,8 @@ TEST(ConvertTest, IntUnitsTruncateASinglePrecisionProduct) {
     };
     // 0.29f * 100 is 28.99999916 in double but rounds to 29 in float: the float product decides.
     const Case cases[] = {
-        {0.0f, 0},     {0.29f, 29},     {0.57f, 57},   {1.15f, 115},      {-0.29f, -29},
-        {1.239f, 123}, {-1.239f, -123}, {0.006f, 0},   {-0.006f, 0},      {12345.67f, 1234567},
+        {0.0f, 0},     {0.29f, 29},     {0.57f, 57}, {1.15f, 115}, {-0.29f, -29},
+        {1.239f, 123}, {-1.239f, -123}, {0.006f, 0}, {-0.006f, 0}, {12345.67f, 1234567},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert::ToIntUnits(c.world), c.expected) << c.world;
 }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <clipper.hpp>
-
 #include <algorithm>
+#include <clipper.hpp>
 #include <cmath>
 #include <limits>
 #include <numbers>

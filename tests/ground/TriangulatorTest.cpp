@@ -101,8 +101,8 @@ std::vector<Vec2> Star(int spikes) {
 // A strip after a handful of player cuts, as the clipper leaves it (world units).
 std::vector<std::vector<Vec2>> CutStripOutlines() {
     ClipperLib::Paths pieces = {{{0, 0}, {2000, 0}, {2000, 114}, {0, 114}}};
-    const ClipperLib::IntPoint strokes[][2] = {{{300, 150}, {700, 40}}, {{900, -20}, {950, 60}}, {{1500, 100}, {1500, 100}},
-                                                {{1200, -50}, {1200, 200}}};
+    const ClipperLib::IntPoint strokes[][2] = {
+        {{300, 150}, {700, 40}}, {{900, -20}, {950, 60}}, {{1500, 100}, {1500, 100}}, {{1200, -50}, {1200, 200}}};
     for (const auto& stroke : strokes) {
         const ClipperLib::Path cutter = GroundGeometry::GetCutterTouchPath(stroke[1], stroke[0], 45);
         ClipperLib::Paths next;
