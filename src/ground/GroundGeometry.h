@@ -1,0 +1,43 @@
+#pragma once
+
+#include <clipper.hpp>
+
+#include "platform/core/Math.h"
+
+namespace df {
+
+/// The integer-unit geometry of digging: the cutter shape, the boolean cut of one piece, gravel
+/// bands and the initial strips. Pure functions; the controller applies the results to pieces.
+class GroundGeometry {
+public:
+    /// Half width of every gravel band, in world units: bands span x from -10 to 10.
+    static constexpr float kGravelHalfWidth = 10.0f;
+    /// Strip height as a multiple of the cut radius; less than the cutter's diameter, so a player
+    /// cut always goes right through a strip.
+    static constexpr float kStripHeightFactor = 1.9f;
+
+    /// The capsule swept by a cutter of `radius` from `fromPoint` to `toPoint` (integer units):
+    /// two half circles of trunc(radius * 0.03 + 8) points each, counter-clockwise, the first
+    /// around `fromPoint`. A coinciding pair gives a disc; a radius giving no points gives an
+    /// empty path.
+    static ClipperLib::Path GetCutterTouchPath(ClipperLib::IntPoint toPoint, ClipperLib::IntPoint fromPoint,
+                                               ClipperLib::cInt radius);
+
+    /// What is left of `subject` once `clipPaths` are taken away (even-odd for both, then
+    /// simplified with positive fill). Empty when nothing is left; several paths when the piece
+    /// splits; a hole path (clockwise) when a clip lies wholly inside.
+    static ClipperLib::Paths CutPath(const ClipperLib::Path& subject, const ClipperLib::Paths& clipPaths);
+
+    /// The part of a cutter outside every gravel band: what a cut that respects gravel removes.
+    static ClipperLib::Paths RemoveGravelFromPath(const ClipperLib::Path& path, const ClipperLib::Paths& gravels);
+
+    /// The rectangle of a gravel band between two world heights, integer units, x from -10 to 10.
+    static ClipperLib::Path GravelRect(float startY, float endY);
+
+    /// The pieces of a fresh ground: horizontal strips 1.9 * cutRadius high, counter-clockwise
+    /// rectangles listed from the bottom of the area (centred on `position`, `size` in world
+    /// units) up; the topmost strip takes what is left.
+    static ClipperLib::Paths StripPaths(Vec2 position, Vec2 size, float cutRadius);
+};
+
+}  // namespace df
