@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"
+#include "sdk/SimDumps.h"
 
 namespace df {
 
@@ -22,7 +23,11 @@ int RunDesktop(const LaunchOptions& options) {
 
 int RunSim(SimCommand command, const LaunchOptions& options) {
     ApplyCommon(options);
-    (void)command;
+    switch (command) {
+    case SimCommand::DumpConfig: return DumpConfig(options);
+    case SimCommand::DumpSave: return DumpSave(options);
+    default: break;
+    }
     std::cerr << "dunefall-sim: this command is not built yet\n";
     return 1;
 }

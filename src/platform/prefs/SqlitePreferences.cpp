@@ -1,0 +1,212 @@
+#include "platform/prefs/SqlitePreferences.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+
+namespace df {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
+
+// Codes that mean the file itself is bad (rather than busy or out of space).
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FORMAT ||
+           primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+}
+
+}  // namespace
+
+SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) {}
+
+SqlitePreferences::~SqlitePreferences() { Close(); }
+
+void SqlitePreferences::Close() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _upsert = _delete = nullptr;
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+}
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& path) {
+    std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path));
+    std::string error;
+    OpenResult result = store->TryOpen(error);
+    if (result == OpenResult::Ok) return store;
+
+    std::error_code ec;
+    bool exists = std::filesystem::exists(path, ec);
+    if (result == OpenResult::Damaged && exists) {
+        std::string aside = path + ".damaged-" + std::to_string(Clock::NowUnixSeconds());
+        std::filesystem::rename(path, aside, ec);
+        if (!ec) {
+            for (const char* companion : {"-wal", "-shm"}) {
+                std::error_code ignored;
+                if (std::filesystem::exists(path + companion, ignored))
+                    std::filesystem::rename(path + companion, aside + companion, ignored);
+            }
+            store->_values.clear();
+            std::string retryError;
+            if (store->TryOpen(retryError) == OpenResult::Ok) {
+                store->_movedAside = aside;
+                Log::Error("Save file " + path + " is damaged (" + error + "); kept as " + aside +
+                           ", starting a fresh save");
+                return store;
+            }
+            error += "; a fresh file failed too: " + retryError;
+        } else {
+            error += "; it could not be moved aside: " + ec.message();
+        }
+    }
+    store->_values.clear();
+    Log::Error("Unable to use save file " + path + " (" + error + "); progress is kept in memory only");
+    return store;
+}
+
+SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& error) {
+    Close();
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        error = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
+        Close();
+        return IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(_db, 2000);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+        rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    std::string verdict;
+    if (sqlite3_step(check) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(check);
+    if (verdict != "ok") {
+        error = "integrity check: " + verdict;
+        Close();
+        return OpenResult::Damaged;
+    }
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(_db, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const unsigned char* keyText = sqlite3_column_text(select, 0);
+        if (!keyText) continue;
+        std::string key(reinterpret_cast<const char*>(keyText));
+        switch (sqlite3_column_type(select, 1)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 v = sqlite3_column_int64(select, 1);
+            // Out of the 32-bit range is not a value this game wrote; it reads as absent.
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                _values.insert_or_assign(std::move(key), PrefValue(static_cast<int>(v)));
+            break;
+        }
+        case SQLITE_FLOAT:
+            _values.insert_or_assign(std::move(key), PrefValue(static_cast<float>(sqlite3_column_double(select, 1))));
+            break;
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(select, 1);
+            int size = sqlite3_column_bytes(select, 1);
+            _values.insert_or_assign(std::move(key),
+                                     PrefValue(std::string(reinterpret_cast<const char*>(text), size)));
+            break;
+        }
+        default:
+            break;  // a blob or null was not written by us; the key reads as absent
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return fail(rc);
+
+    if ((rc = sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v2(_db, kDelete, -1, &_delete, nullptr)) != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+void SqlitePreferences::Write(std::string_view key, const PrefValue& value) {
+    _values.insert_or_assign(std::string(key), value);
+    if (!_db) return;
+    sqlite3_reset(_upsert);
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(_upsert, 2, *i);
+    else if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(_upsert, 2, *f);
+    else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(_upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    // Autocommit: the step is a whole transaction, committed (WAL, synchronous FULL) on return.
+    if (sqlite3_step(_upsert) != SQLITE_DONE)
+        Log::Error("Unable to write key " + std::string(key) + " to save file " + _path + ": " + sqlite3_errmsg(_db));
+    sqlite3_reset(_upsert);
+    sqlite3_clear_bindings(_upsert);
+}
+
+int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
+    auto it = _values.find(key);
+    const int* v = it == _values.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = _values.find(key);
+    const float* v = it == _values.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = _values.find(key);
+    const std::string* v = it == _values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void SqlitePreferences::SetInt(std::string_view key, int value) { Write(key, PrefValue(value)); }
+void SqlitePreferences::SetFloat(std::string_view key, float value) { Write(key, PrefValue(value)); }
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    Write(key, PrefValue(std::string(value)));
+}
+
+bool SqlitePreferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+void SqlitePreferences::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it != _values.end()) _values.erase(it);
+    if (!_db) return;
+    sqlite3_reset(_delete);
+    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(_delete) != SQLITE_DONE)
+        Log::Error("Unable to delete key " + std::string(key) + " from save file " + _path + ": " + sqlite3_errmsg(_db));
+    sqlite3_reset(_delete);
+    sqlite3_clear_bindings(_delete);
+}
+
+// Each write is already a committed transaction, so there is nothing left to make durable;
+// SQLite folds the write-ahead log back into the file by itself.
+void SqlitePreferences::Flush() {}
+
+std::vector<PrefEntry> SqlitePreferences::Entries() const {
+    std::vector<PrefEntry> out;
+    out.reserve(_values.size());
+    for (const auto& [k, v] : _values) out.push_back({k, v});
+    return out;
+}
+
+}  // namespace df

@@ -1,0 +1,76 @@
+#include "progress/CarData.h"
+
+#include "progress/GameLogicUtil.h"
+
+namespace df {
+namespace {
+CarDataState StateFromInt(int value) {
+    // A state number this build does not know reads as locked.
+    return value >= 0 && value <= 3 ? static_cast<CarDataState>(value) : CarDataState::LOCKED;
+}
+}  // namespace
+
+CarData::CarData(int id, std::string name, int savedDataVersion, int dataVersion)
+    : Id(id),
+      Name(std::move(name)),
+      _level(FormKey(id, KeyLevel), 0),
+      _levelProgress(FormKey(id, KeyLevelProgress), 0),
+      _unlockProgress(FormKey(id, KeyUnlockProgress), 0),
+      _stateSave(FormKey(id, KeyState), 0) {
+    _state = StateFromInt(_stateSave.GetValue());
+    if (savedDataVersion == 0 && dataVersion != 0) {
+        _levelProgress.SetValue(_levelProgress.GetValue() * CarProgressPointsRatio);
+        _unlockProgress.SetValue(_unlockProgress.GetValue() * CarProgressPointsRatio);
+    }
+    RefreshTargetProgress(GetLevel());
+    _unlockProgressTarget = GameLogicUtil::EvalCarUnlockProgressTarget(Id);
+    if (_state == CarDataState::LOCKED) CheckUnlocked();
+}
+
+void CarData::SetLevel(int value) {
+    RefreshTargetProgress(value);
+    _level.SetValue(value);
+}
+
+void CarData::SetUnlockProgress(int value) {
+    _unlockProgress.SetValue(value);
+    CheckUnlocked();
+}
+
+float CarData::GetUnlockProgressRatio() const {
+    return static_cast<float>(GetUnlockProgress()) / static_cast<float>(_unlockProgressTarget);
+}
+
+float CarData::GetLevelProgressRatio() const {
+    return static_cast<float>(GetLevelProgress()) / static_cast<float>(_levelProgressTarget);
+}
+
+float CarData::GetCurrentProgressRatio() const {
+    return _state == CarDataState::LOCKED ? GetUnlockProgressRatio() : GetLevelProgressRatio();
+}
+
+void CarData::SetState(CarDataState newState) {
+    _state = newState;
+    _stateSave.SetValue(static_cast<int>(newState));
+}
+
+void CarData::AddProgress(int progressPoints) {
+    if (_state == CarDataState::LOCKED) {
+        _unlockProgress.AddValue(progressPoints);
+        CheckUnlocked();
+        return;
+    }
+    _levelProgress.AddValue(progressPoints);
+    if (GetLevelProgress() >= _levelProgressTarget) {
+        _levelProgress.SetValue(0);
+        SetLevel(GetLevel() + 1);
+    }
+}
+
+void CarData::CheckUnlocked() {
+    if (GetUnlockProgress() >= _unlockProgressTarget) SetState(CarDataState::UNLOCKED);
+}
+
+void CarData::RefreshTargetProgress(int level) { _levelProgressTarget = GameLogicUtil::EvalCarLevelProgressTarget(Id, level); }
+
+}  // namespace df

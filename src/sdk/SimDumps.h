@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/LaunchOptions.h"
+
+namespace df {
+
+/// `dunefall-sim config --dump`: the effective game-settings record as JSON on stdout.
+int DumpConfig(const LaunchOptions& options);
+/// `dunefall-sim save --dump`: every key of the save store and its value as a JSON object.
+int DumpSave(const LaunchOptions& options);
+
+}  // namespace df
