@@ -5,7 +5,7 @@
 #include "balls/BallsManager.h"
 #include "balls/BallsMaterialManager.h"
 #include "balls/BallsSoundManager.h"
-#include "core/GameConfig.h"
+#include "sdk/Mavlo.h"
 #include "core/GameManager.h"
 #include "devices/HoleWithBalls.h"
 #include "platform/physics/Collision2D.h"
@@ -111,19 +111,19 @@ void Ball::ScaleTo(float min, float max) {
 }
 
 void Ball::ResetScale() {
-    const auto& cfg = GameConfig::Get();
+    auto cfg = Mavlo::gameConfig();
     switch (type) {
-        case BallType::Small: ScaleTo(cfg.ballSizeMin, cfg.ballSizeMax); break;
+        case BallType::Small: ScaleTo(cfg->ballSizeMin, cfg->ballSizeMax); break;
         case BallType::Medium: {
             const BallStyle* s = Style();
-            if (cfg.mediumBallsEverywhere != 0 || (s && s->type == BallStyle::Type::Textured))
-                ScaleTo(cfg.mediumBallSize, cfg.mediumBallSize);
+            if (cfg->mediumBallsEverywhere != 0 || (s && s->type == BallStyle::Type::Textured))
+                ScaleTo(cfg->mediumBallSize, cfg->mediumBallSize);
             else
-                ScaleTo(cfg.ballSizeMin, cfg.ballSizeMax);
+                ScaleTo(cfg->ballSizeMin, cfg->ballSizeMax);
             break;
         }
         case BallType::Bonus:
-            if (cfg.newBonusLevelsEnabled == 1) ScaleTo(2.0f * cfg.ballSizeMin, 2.0f * cfg.ballSizeMax);
+            if (cfg->newBonusLevelsEnabled == 1) ScaleTo(2.0f * cfg->ballSizeMin, 2.0f * cfg->ballSizeMax);
             break;
         default: break;
     }
@@ -159,7 +159,7 @@ void Ball::StartActivating(Vec2 hitDirection, std::shared_ptr<Material> suggeste
     Random& r = GetScene().GetRandom();
     if (r.Value() < 0.2f) SpawnSplash(splashTemplate, hitDirection);
     else if (r.Value() < 0.1f) SpawnSplash(splash2Template, hitDirection);
-    if (GameConfig::Get().activateBallsImmediately != 0) ActivateAllNeighbours(hitDirection);
+    if (Mavlo::gameConfig()->activateBallsImmediately != 0) ActivateAllNeighbours(hitDirection);
     if (BallsSoundManager* s = BallsSoundManager::Find(GetScene())) s->PlayActivation(r.Range(0.9f, 1.1f));
 }
 
@@ -349,7 +349,7 @@ void BallStyleTransform::Apply(Ball& ball, const BallStyle* style, Ball::BallSta
         if (source->HasProperty("_Curvature")) r->SetPropertyVector("_LCurvature", source->GetVector("_Curvature"));
     }
     std::shared_ptr<Material> material = mm->inactiveBallMaterial;
-    if (GameConfig::Get().newBonusLevelsEnabled == 1) {
+    if (Mavlo::gameConfig()->newBonusLevelsEnabled == 1) {
         if (ball.type == Ball::BallType::BonusSnowball) return;
         if (ball.type == Ball::BallType::Bonus) material = ball._activeMaterial;
     }

@@ -1,7 +1,7 @@
 #include "balls/BallSpawner.h"
 
 #include "balls/BallsMaterialManager.h"
-#include "core/GameConfig.h"
+#include "sdk/Mavlo.h"
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -18,14 +18,14 @@ void BallSpawner::Describe(FieldList<BallSpawner>& f) {
 }
 
 void BallSpawner::SpawnBalls() {
-    const auto& cfg = GameConfig::Get();
+    auto cfg = Mavlo::gameConfig();
     GameManager* gm = GameManager::Instance();
     const BallStyle* style = gm && gm->BallsMaterialManager ? gm->BallsMaterialManager->GetCurrentBallStyle() : nullptr;
     bool bonus = gm && gm->sessionData.IsBonusLevel;
     bool textured = style && style->type == BallStyle::Type::Textured;
-    int medium = !bonus && (cfg.mediumBallsEverywhere != 0 || textured) ? mediumBallCount : 0;
-    for (int i = 0; i < count - medium; ++i) SpawnBall(cfg.ballSizeMin, cfg.ballSizeMax, Ball::BallType::Small);
-    for (int i = 0; i < medium; ++i) SpawnBall(cfg.mediumBallSize, cfg.mediumBallSize, Ball::BallType::Medium);
+    int medium = !bonus && (cfg->mediumBallsEverywhere != 0 || textured) ? mediumBallCount : 0;
+    for (int i = 0; i < count - medium; ++i) SpawnBall(cfg->ballSizeMin, cfg->ballSizeMax, Ball::BallType::Small);
+    for (int i = 0; i < medium; ++i) SpawnBall(cfg->mediumBallSize, cfg->mediumBallSize, Ball::BallType::Medium);
 }
 
 void BallSpawner::SpawnBall(float ballSizeMin, float ballSizeMax, Ball::BallType ballType) {

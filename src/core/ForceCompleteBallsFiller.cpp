@@ -1,7 +1,7 @@
 #include "core/ForceCompleteBallsFiller.h"
 
 #include "balls/Ball.h"
-#include "core/GameConfig.h"
+#include "sdk/Mavlo.h"
 #include "ground/GroundController.h"
 #include "levels/Level.h"
 #include "platform/scene/Scene.h"
@@ -46,8 +46,8 @@ void ForceCompleteBallsFiller::SpawnBall() {
     ball->SetType(Ball::BallType::Small);
     ball->SetState(Ball::BallState::Active);
     ball->Ugly()->SetFollowedByCamera(true);
-    const auto& cfg = GameConfig::Get();
-    float s = random.Range(cfg.ballSizeMin, cfg.ballSizeMax);
+    auto cfg = Mavlo::gameConfig();
+    float s = random.Range(cfg->ballSizeMin, cfg->ballSizeMax);
     copy->GetTransform().SetLocalScale({s, s, s});
     Vec3 lp = copy->GetTransform().LocalPosition();
     copy->GetTransform().SetLocalPosition({lp.x, lp.y, -0.5f * s});

@@ -10,7 +10,7 @@
 #include "camera/CameraBallFollower.h"
 #include "core/ForceCompleteBallsFiller.h"
 #include "core/ForceRestartController.h"
-#include "core/GameConfig.h"
+#include "sdk/Mavlo.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
 #include "levels/LevelLoader.h"
@@ -50,7 +50,9 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    if (s_instance == this) s_instance = nullptr;
+    if (s_instance != this) return;
+    s_instance = nullptr;
+    GameLogicUtil::ClearActiveScene();
 }
 
 void GameManager::Init() {
@@ -62,6 +64,11 @@ void GameManager::Init() {
     _eventsManager = std::make_unique<EventsManager>();
     _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
+    GameLogicUtil::ActiveScene active;
+    active.gameData = [this] { return _data.get(); };
+    active.baseEvents = [this]() -> BaseEventsManager* { return _eventsManager.get(); };
+    active.gameEvents = [this] { return _eventsManager.get(); };
+    GameLogicUtil::SetActiveScene(std::move(active));
     GameLogicUtil::RefreshSubscriptionRelatedStuffState();
     _initialised = true;
 }
@@ -154,7 +161,7 @@ void GameManager::Update() {
                     level->ShowPerfect();
                 }
             }
-            if (settled && n >= level->BallsToWin && GameConfig::Get().enableNewNextLevelButton == 0) ProcessFinish(0.5f);
+            if (settled && n >= level->BallsToWin && Mavlo::gameConfig()->enableNewNextLevelButton == 0) ProcessFinish(0.5f);
             else MoveCameraToBall();
             break;
         }
@@ -170,7 +177,7 @@ void GameManager::Update() {
 }
 
 void GameManager::MoveCameraToBall() {
-    if (GameConfig::Get().cameraFollowsFinger == 1) return;
+    if (Mavlo::gameConfig()->cameraFollowsFinger == 1) return;
     Level* level = _currentLevel.Get();
     if (!CameraFollower || !BallsManager || !level || !level->GetFinishPlace()) return;
     CameraFollower->MoveToLastBall(BallsManager->ActiveBalls, level->GetFinishPlace()->Position().y + 5.5f);
@@ -260,7 +267,7 @@ void GameManager::GoToLevelOffset(int offset, bool forceShowMenu) {
     Log::Info("Goto level: " + std::to_string(offset));
     int next = GetNextLevel(_data->GetLevel(), offset);
     _data->SetLevel(next);
-    if (next < GameConfig::Get().rate_us_after_level || _data->GetHasRated()) {
+    if (next < Mavlo::gameConfig()->rate_us_after_level || _data->GetHasRated()) {
         DestroyCurrentLevel();
         ShowInterstitial("ad_interstitial_level_completed_next_clicked");
     } else {
@@ -315,8 +322,8 @@ void GameManager::ForceCompleteLevel() {
 
 void GameManager::ForceFinishAnimation() {
     int level = _data->GetLevel();
-    if ((level < GameConfig::Get().rate_us_after_level || _data->GetHasRated()) && !_isBonusLevel &&
-        GameConfig::Get().enableNewNextLevelButton == 1)
+    if ((level < Mavlo::gameConfig()->rate_us_after_level || _data->GetHasRated()) && !_isBonusLevel &&
+        Mavlo::gameConfig()->enableNewNextLevelButton == 1)
         ShowInterstitial("ad_interstitial_level_completed");
     ProcessFinish(0.1f);
 }

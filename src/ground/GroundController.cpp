@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "camera/CameraBallFollower.h"
-#include "core/GameConfig.h"
+#include "sdk/Mavlo.h"
 #include "core/GameManager.h"
 #include "ground/Convert.h"
 #include "ground/Ground.h"
@@ -36,9 +36,9 @@ void GroundController::Awake() {
     _lastWorldPositions.fill(marker);
     if (!mainCamera) mainCamera = Camera::Main(GetScene());
     if (Camera* cam = mainCamera.Get()) _cameraBallFollower = cam->GetGameObject().GetComponent<CameraBallFollower>();
-    const auto& cfg = GameConfig::Get();
-    _cutRadius = cfg.cutRadius;
-    _cutInterval = cfg.cutInterval;
+    auto cfg = Mavlo::gameConfig();
+    _cutRadius = cfg->cutRadius;
+    _cutInterval = cfg->cutInterval;
     InitGrounds();
 }
 
@@ -134,7 +134,7 @@ bool GroundController::CutInputLine(int touchId, Vec2 currPos, bool firstTouch, 
     }
     _groundHitOnInput |= CutRoundedLine(from, to, _cutRadius, ignoreGravel);
     last = to;
-    if (GameConfig::Get().cameraFollowsFinger == 1)
+    if (Mavlo::gameConfig()->cameraFollowsFinger == 1)
         if (CameraBallFollower* f = _cameraBallFollower.Get())
             f->MoveToFinger(to.x, std::max(to.y, GetTransform().Position().y - size.y * 0.5f));
     return true;

@@ -10,7 +10,7 @@
 #include "balls/FinishEntityController.h"
 #include "balls/FinishPlace.h"
 #include "core/ForceCompleteBallsFiller.h"
-#include "core/GameConfig.h"
+#include "sdk/Mavlo.h"
 #include "core/GameManager.h"
 #include "ground/GroundController.h"
 #include "levels/BonusLevel.h"
@@ -156,7 +156,7 @@ void Level::ShowPerfect() {
 void Level::ShowPerfectInternal() {
     if (!FinishPlace) return;
     if (WorldLabel* text = FinishPlace->BallsLeftText.Get()) {
-        bool translate = GameConfig::Get().translationsEnabled == 1;
+        bool translate = Mavlo::gameConfig()->translationsEnabled == 1;
         text->SetText(translate ? Mavlo::getLocalizedString("game_screen_label_perfect") : "perfect!");
         text->SetColor({1.0f, 0.91f, 0.44f, 1.0f});
         text->SetFontSize(text->FontSize() * 0.85f);

@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include "core/GameConfig.h"
+#include "persistence/LevelConfigEntry.h"
+#include "sdk/Mavlo.h"
 #include "levels/ChunkedLevel.h"
 #include "levels/Level.h"
 #include "platform/core/Log.h"
@@ -60,13 +61,13 @@ std::unique_ptr<ILevelDefinition> LevelLoader::ReplaceInvalidLevel(int level) {
 
 void LevelLoader::Awake() {
     if (_loaded) return;
-    LoadCatalogue(GameConfig::LevelCatalogue());
+    LoadCatalogue(LevelConfigEntry().GetValue());
 }
 
-void LevelLoader::LoadCatalogue(const LevelConfig& config) {
+void LevelLoader::LoadCatalogue(const Data::LevelConfig& config) {
     _loaded = true;
     levelConfig = config;
-    if (GameConfig::Get().newBonusLevelsEnabled == 1)
+    if (Mavlo::gameConfig()->newBonusLevelsEnabled == 1)
         levelConfig.bonusLevels = {"Level Bonus Snowball 1", "Level Bonus Snowball 2", "Level Bonus Snowball 3",
                                    "Level Bonus Snowball 4"};
     _levelDefinitions = LoadLevelDefinitions(levelConfig.levels, true);
@@ -117,8 +118,8 @@ Level* LevelLoader::InstantiateLevel(int level) {
 }
 
 Level* LevelLoader::InstantiateBonusLevel(int level) {
-    const auto& cfg = GameConfig::Get();
-    int a = level - cfg.bonusLevelStartFrom;
+    auto cfg = Mavlo::gameConfig();
+    int a = level - cfg->bonusLevelStartFrom;
     if (a < 0) {
         Log::Error("Invalid bonus level instantiation " + std::to_string(level));
         a = 0;
@@ -127,7 +128,7 @@ Level* LevelLoader::InstantiateBonusLevel(int level) {
         Log::Error("No bonus level can be loaded; playing level " + std::to_string(level + 1) + " instead");
         return InstantiateLevel(level);
     }
-    int every = cfg.bonusLevelEvery;
+    int every = cfg->bonusLevelEvery;
     int index = every > 0 ? (a / every) % static_cast<int>(_bonusLevelDefinitions.size()) : 0;
     return InstantiateLevelTemplate(_bonusLevelDefinitions[static_cast<size_t>(index)]);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "levels/ILevelDefinition.h"
-#include "levels/LevelConfig.h"
+#include "persistence/LevelConfig.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TemplateRef.h"
 
@@ -20,7 +20,7 @@ class LevelLoader : public Component {
 public:
     /// The empty generated-level object copied for every generated level (kept inactive).
     TemplateRef chunkedLevelTemplate;
-    LevelConfig levelConfig;
+    Data::LevelConfig levelConfig;
 
     void Awake() override;
 
@@ -39,7 +39,7 @@ public:
     const std::vector<std::shared_ptr<const Template>>& ChunkTemplates() const { return _chunkTemplates; }
 
     /// Loads the catalogue now (Awake does it; tests call it after changing the catalogue).
-    void LoadCatalogue(const LevelConfig& config);
+    void LoadCatalogue(const Data::LevelConfig& config);
 
     static void Describe(FieldList<LevelLoader>& f);
 

@@ -78,4 +78,12 @@ void GameLogicUtil::CheckBallEffectsForUnlock() {
     data->GetBallEffectsData()->CheckEffectsForUnlock(data->GetSubscriptionData().GetSubscriptionDays(), false);
 }
 
+bool GameLogicUtil::IsTimeForBonusLevel(int level) {
+    auto cfg = Mavlo::gameConfig();
+    if (cfg->bonusLevelEnabled != 1 || level < cfg->bonusLevelStartFrom) return false;
+    int since = level - cfg->bonusLevelStartFrom;
+    if (cfg->bonusLevelEvery == 0) return since == 0;
+    return since % cfg->bonusLevelEvery == 0;
+}
+
 }  // namespace df

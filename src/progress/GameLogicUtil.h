@@ -35,6 +35,9 @@ public:
     static BaseEventsManager* ResolveBaseEvents();
     static EventsManager* ResolveGameEvents();
 
+    /// Whether the level at this index is played as a bonus level.
+    static bool IsTimeForBonusLevel(int level);
+
     /// VIP state of the active data (false when there is none).
     static bool IsSubscriptionActive();
     static bool IsSubscriptionActive(const SubscriptionLocalData& subscriptionLocalData);
