@@ -106,7 +106,7 @@ void main() {
     float ramp = texture(_RampTex, vec2(wrapped, 0.5)).r;
     vec3 c = mix(_SColor.rgb, _LColor.rgb, ramp);
     vec3 h = normalize(_LightDir + v);
-    float spec = smoothstep(0.93, 0.96, max(dot(n, h), 0.0)) * _Specular;
+    float spec = smoothstep(0.975, 0.985, max(dot(n, h), 0.0)) * _Specular;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * _Rim * ramp;
     c += vec3(spec) + _LColor.rgb * rim;
     fragColor = vec4(c * vColor.rgb, _LColor.a * vColor.a);
