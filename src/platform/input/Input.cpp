@@ -22,8 +22,27 @@ void InputSystem::BeforeUpdate() {
     }
     _backPressed = false;
     _acceleration = {0, -1, 0};
+    // A finger that goes down and up (or up and down again) within one frame must still show
+    // each phase for a frame: the rest of its events wait for the next frame.
+    std::vector<InputEvent> later;
+    std::vector<int> deferred;
+    auto isDeferred = [&](int id) { return std::find(deferred.begin(), deferred.end(), id) != deferred.end(); };
     for (const auto& e : _queue) {
+        bool fingerEvent = e.kind != InputEvent::Kind::BackKey && e.kind != InputEvent::Kind::Shake;
+        if (fingerEvent && isDeferred(e.fingerId)) {
+            later.push_back(e);
+            continue;
+        }
         auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        bool endedNow = it != _touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
+        bool beganNow = it != _touches.end() && it->phase == TouchPhase::Began;
+        bool lifting = e.kind == InputEvent::Kind::FingerUp || e.kind == InputEvent::Kind::FingerCancel;
+        if ((lifting && beganNow) || (e.kind == InputEvent::Kind::FingerDown && endedNow) ||
+            (e.kind == InputEvent::Kind::FingerMove && endedNow)) {
+            deferred.push_back(e.fingerId);
+            later.push_back(e);
+            continue;
+        }
         switch (e.kind) {
             case InputEvent::Kind::FingerDown:
                 if (it == _touches.end()) _touches.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
@@ -47,7 +66,7 @@ void InputSystem::BeforeUpdate() {
             case InputEvent::Kind::Shake: _acceleration = {2.5f, 1.5f, 0}; break;
         }
     }
-    _queue.clear();
+    _queue = std::move(later);
 }
 
 }  // namespace df

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/GpuReleaseQueue.h"
+
 namespace df {
 
 Texture::Texture(int width, int height)
@@ -15,6 +17,25 @@ void Texture::SetPixel(int x, int y, Color c) {
     p[1] = to8(c.g);
     p[2] = to8(c.b);
     p[3] = to8(c.a);
+}
+
+Texture::~Texture() { GpuReleaseQueue::Push(GpuReleaseQueue::Kind::Texture, gpuHandle); }
+
+Texture::Texture(const Texture& other)
+    : filter(other.filter), wrap(other.wrap), mipmaps(other.mipmaps), name(other.name), _width(other._width),
+      _height(other._height), _pixels(other._pixels), _version(other._version) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this == &other) return *this;
+    filter = other.filter;
+    wrap = other.wrap;
+    mipmaps = other.mipmaps;
+    name = other.name;
+    _width = other._width;
+    _height = other._height;
+    _pixels = other._pixels;
+    ++_version;
+    return *this;
 }
 
 Color Texture::GetPixel(int x, int y) const {

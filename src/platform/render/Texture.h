@@ -17,6 +17,10 @@ public:
     enum class Wrap { Clamp, Repeat };
 
     Texture(int width, int height);
+    ~Texture();
+    /// Copies take the pixels, not the GPU copy.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/render/Gradient.h"
+#include "platform/render/Renderer.h"
+
+namespace df {
+
+/// A strip through given points (aim lines, outlines). Default material: "Unlit", alpha blended.
+class LineRenderer : public Renderer {
+public:
+    LineRenderer();
+
+    std::vector<Vec3> positions;
+    /// true: positions are world points; false: local to the object.
+    bool useWorldSpace = true;
+    bool loop = false;
+    float startWidth = 0.1f;
+    float endWidth = 0.1f;
+    Color startColor = Color::White();
+    Color endColor = Color::White();
+
+    void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
+    const Mesh* PrepareMesh() override;
+    Mat4 RenderMatrix() const override;
+
+private:
+    Mesh _mesh;
+};
+
+}  // namespace df
