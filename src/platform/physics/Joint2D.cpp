@@ -9,7 +9,10 @@ namespace df {
 
 Joint2D::~Joint2D() { Release(); }
 
-void Joint2D::OnEnable() { GetScene().GetSystem<PhysicsWorld>().AddJoint(*this); }
+void Joint2D::OnEnable() {
+    if (_connectedBody) _connectedWasSet = true;
+    GetScene().GetSystem<PhysicsWorld>().AddJoint(*this);
+}
 
 void Joint2D::OnDisable() { Release(); }
 
@@ -28,6 +31,7 @@ void Joint2D::MarkDirty() {
 
 void Joint2D::SetConnectedBody(Handle<Rigidbody2D> body) {
     _connectedBody = body;
+    _connectedWasSet = static_cast<bool>(body);
     MarkDirty();
 }
 
@@ -63,6 +67,7 @@ bool Joint2D::TryBuild() {
     Rigidbody2D* other = _connectedBody.Get();
     if (other == own) return false;
     if (other && !other->_body) return false;
+    if (!other && _connectedWasSet) return false;
 
     Transform& t = GetTransform();
     Frame frame;

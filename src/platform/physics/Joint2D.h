@@ -78,6 +78,7 @@ private:
     bool _enableCollision = false;
     PhysicsWorld* _world = nullptr;
     bool _pending = false;
+    bool _connectedWasSet = false;  // a connected body that is gone keeps the joint off
 };
 
 }  // namespace df

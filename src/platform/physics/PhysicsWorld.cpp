@@ -422,11 +422,17 @@ void PhysicsWorld::FixedStep(float dt) {
     for (Rigidbody2D* rb : _impl->bodies) {
         if (!rb->_hasMovePosition && !rb->_hasMoveRotation) continue;
         b2Body* b = rb->_body;
-        if (rb->_hasMovePosition) b->SetLinearVelocity(ToB2((rb->_movePosition - FromB2(b->GetPosition())) * (1.0f / dt)));
+        // Box2D caps a step's travel (b2_maxTranslation, b2_maxRotation); a longer move jumps.
+        if (rb->_hasMovePosition) {
+            Vec2 delta = rb->_movePosition - FromB2(b->GetPosition());
+            if (delta.Length() < 0.9f * b2_maxTranslation) b->SetLinearVelocity(ToB2(delta * (1.0f / dt)));
+            else b->SetTransform(ToB2(rb->_movePosition), b->GetAngle());
+        }
         if (rb->_hasMoveRotation) {
             float target = rb->_moveRotation * kDeg2Rad;
             float delta = std::remainder(target - b->GetAngle(), 2.0f * kPi);
-            b->SetAngularVelocity(delta / dt);
+            if (std::fabs(delta) < 0.9f * b2_maxRotation) b->SetAngularVelocity(delta / dt);
+            else b->SetTransform(b->GetPosition(), target);
         }
         b->SetAwake(true);
         rb->_hasMovePosition = rb->_hasMoveRotation = false;

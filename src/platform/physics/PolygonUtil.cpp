@@ -8,6 +8,8 @@ namespace df::PolygonUtil {
 
 namespace {
 
+constexpr float kCollinearTolerance = 1e-4f;  // metres off the line through the neighbours
+
 float Cross3(Vec2 a, Vec2 b, Vec2 c) { return Vec2::Cross(b - a, c - a); }
 
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -63,7 +65,9 @@ bool Clean(const std::vector<Vec2>& path, float minDistance, std::vector<Vec2>& 
             float len = ac.Length();
             float offset = len > 0.0f ? std::fabs(Vec2::Cross(ac, b - a)) / len : 0.0f;
             bool between = Vec2::Dot(b - a, ac) > 0.0f && Vec2::Dot(b - c, a - c) > 0.0f;
-            if ((offset <= minDistance * 0.5f && between) || (c - a).SqrLength() <= min2) {
+            // Only truly straight runs go: a looser tolerance, applied again and again, would
+            // flatten gentle curves into tilted edges.
+            if ((offset <= kCollinearTolerance && between) || (c - a).SqrLength() <= min2) {
                 out.erase(out.begin() + static_cast<long>(i));
                 changed = true;
             } else {

@@ -10,7 +10,7 @@ namespace df::PolygonUtil {
 float SignedArea(const std::vector<Vec2>& path);
 
 /// Removes repeated points, points closer than minDistance to the previous kept point and
-/// points on a straight line (within minDistance) from a closed outline, and turns it
+/// points on a straight line (within 0.1 mm) from a closed outline, and turns it
 /// counter-clockwise. Returns false (and leaves out with fewer than 3 points) when nothing
 /// with area remains.
 bool Clean(const std::vector<Vec2>& path, float minDistance, std::vector<Vec2>& out);
