@@ -13,6 +13,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Gradient.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
@@ -42,7 +43,6 @@ BallsManager* Registry() {
 
 void Ball::Awake() {
     GameObject& g = GetGameObject();
-    _meshFilter = g.GetComponent<MeshFilter>();
     _renderer = g.GetComponent<MeshRenderer>();
     _rigidbody = g.GetComponent<Rigidbody2D>();
     ResetStyle();
@@ -80,7 +80,7 @@ void Ball::SetState(BallState value) {
     currentState = value;
     RefreshStyle();
     if (Rigidbody2D* rb = Rigidbody()) {
-        rb->SetLinearDamping(value == BallState::Inactive ? 10.0f : 1.0f);
+        rb->SetLinearDrag(value == BallState::Inactive ? 10.0f : 1.0f);
         rb->SetBodyType(value == BallState::Inactive ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
     }
 }
@@ -187,17 +187,17 @@ void Ball::Update() {
     if (_blending) {
         MeshRenderer* r = Renderer();
         std::shared_ptr<Material> target = StyleMaterialOverride ? StyleMaterialOverride : _activeMaterial;
-        if (!r || !target || currentState != BallState::Activating || r->GetMaterial(0) == target) {
+        if (!r || !target || currentState != BallState::Activating) {
             _blending = false;
             return;
         }
+        // Grey to colour: the per-renderer colours blend towards the target material's.
         _blend = std::min(1.0f, _blend + 8.0f * GetTime().DeltaTime());
-        if (_blend >= 1.0f) {
-            r->SetMaterial(0, target);
-            _blending = false;
-        } else {
-            r->GetInstanceMaterial(0).LerpFrom(*target, _blend);
-        }
+        Color light = target->FindColor(LightColor).value_or(_blendFromLight);
+        Color shadow = target->FindColor("_ShadowColor").value_or(_blendFromShadow);
+        r->PropertyBlock().SetColor("_LColor", Color::Lerp(_blendFromLight, light, _blend));
+        r->PropertyBlock().SetColor("_SColor", Color::Lerp(_blendFromShadow, shadow, _blend));
+        if (_blend >= 1.0f) _blending = false;
     }
 }
 
@@ -217,7 +217,7 @@ void Ball::OnCollisionEnter2D(const Collision2D& collision) { OnContact(collisio
 void Ball::OnCollisionStay2D(const Collision2D& collision) { OnContact(collision, false); }
 
 void Ball::OnContact(const Collision2D& collision, bool first) {
-    GameObject* other = collision.gameObject.Get();
+    GameObject* other = collision.collider ? &collision.GetGameObject() : nullptr;
     if (first)
         if (BallsSoundManager* s = BallsSoundManager::Find(GetScene()))
             s->OnBallsCollision(collision.relativeVelocity.Length(), GetTransform().Position(), other);
@@ -225,7 +225,7 @@ void Ball::OnContact(const Collision2D& collision, bool first) {
     BallsManager* m = Registry();
     if (!m) return;
     if (Ball* b = m->FindInactive(*other)) {
-        Vec2 normal = collision.contacts.empty() ? Vec2{0, -1} : collision.contacts.front().normal;
+        Vec2 normal = collision.contactCount > 0 ? collision.contacts[0].normal : collision.normal;
         TryColorize(b, normal);
     }
 }
@@ -257,8 +257,8 @@ void Ball::Pop(Vec2 direction) {
 
 Color Ball::HueShifted(Color c) const {
     const std::shared_ptr<Material>& m = StyleMaterialOverride ? StyleMaterialOverride : _activeMaterial;
-    if (!m || !m->HasProperty(LightColor)) return c;
-    Vec3 hsvTarget = RgbToHsv(m->GetColor(LightColor));
+    if (!m || !m->FindColor(LightColor)) return c;
+    Vec3 hsvTarget = RgbToHsv(*m->FindColor(LightColor));
     Vec3 hsv = RgbToHsv(c);
     Color out = HsvToRgb({hsvTarget.x, hsv.y, hsv.z});
     out.a = 1.0f;
@@ -278,17 +278,16 @@ void Ball::ColorizeTrailRenderer(TrailRenderer& renderer) {
         if ((type == BallType::Snowball || type == BallType::Big) && colors.size() >= 3) {
             Color c0 = colors[0];
             Color c1 = colors[static_cast<size_t>(r.Range(1, 3))];
-            if (r.Value() < 0.5f) renderer.SetColors(c1, c0);
-            else renderer.SetColors(c0, c1);
+            renderer.colorGradient = r.Value() < 0.5f ? Gradient::TwoColors(c1, c0) : Gradient::TwoColors(c0, c1);
         } else {
             Color c = colors[static_cast<size_t>(r.Range(0, static_cast<int>(colors.size())))];
-            renderer.SetColors(c, c);
+            renderer.colorGradient = Gradient::TwoColors(c, c);
         }
         return;
     }
-    if (_activeMaterial && _activeMaterial->HasProperty(LightColor)) {
-        Color c = _activeMaterial->GetColor(LightColor);
-        renderer.SetColors(c, c);
+    if (_activeMaterial && _activeMaterial->FindColor(LightColor)) {
+        Color c = *_activeMaterial->FindColor(LightColor);
+        renderer.colorGradient = Gradient::TwoColors(c, c);
     }
 }
 
@@ -344,9 +343,18 @@ void BallStyleTransform::Apply(Ball& ball, const BallStyle* style, Ball::BallSta
     MeshRenderer* r = ball.Renderer();
     const std::shared_ptr<Material>& source = state != Ball::BallState::Inactive ? ball._activeMaterial : mm->inactiveBallMaterial;
     if (r && source) {
-        if (source->HasProperty("_LightColor")) r->SetPropertyColor("_LColor", source->GetColor("_LightColor"));
-        if (source->HasProperty("_ShadowColor")) r->SetPropertyColor("_SColor", source->GetColor("_ShadowColor"));
-        if (source->HasProperty("_Curvature")) r->SetPropertyVector("_LCurvature", source->GetVector("_Curvature"));
+        Color previousLight = r->PropertyBlock().FindColor("_LColor").value_or(Color::Gray());
+        Color previousShadow = r->PropertyBlock().FindColor("_SColor").value_or(Color::Gray());
+        if (auto c = source->FindColor("_LightColor")) r->PropertyBlock().SetColor("_LColor", *c);
+        if (auto c = source->FindColor("_ShadowColor")) r->PropertyBlock().SetColor("_SColor", *c);
+        if (auto v = source->FindVector("_Curvature")) r->PropertyBlock().SetVector("_LCurvature", *v);
+        if (state == Ball::BallState::Activating) {
+            // The blend starts from the grey the ball showed and reaches its colour.
+            ball._blendFromLight = previousLight;
+            ball._blendFromShadow = previousShadow;
+            r->PropertyBlock().SetColor("_LColor", previousLight);
+            r->PropertyBlock().SetColor("_SColor", previousShadow);
+        }
     }
     std::shared_ptr<Material> material = mm->inactiveBallMaterial;
     if (Mavlo::gameConfig()->newBonusLevelsEnabled == 1) {
@@ -354,16 +362,15 @@ void BallStyleTransform::Apply(Ball& ball, const BallStyle* style, Ball::BallSta
         if (ball.type == Ball::BallType::Bonus) material = ball._activeMaterial;
     }
     if (r) {
-        if (selected.hasSecondMaterial && mm->ballSecondMaterial) r->SetMaterials({material, mm->ballSecondMaterial});
-        else r->SetMaterials({material});
+        if (selected.hasSecondMaterial && mm->ballSecondMaterial) r->materials = {material, mm->ballSecondMaterial};
+        else r->materials = {material};
         if (style && style->type == BallStyle::Type::Textured && !ball.StyleMaterialOverride) {
             TexturePtr tex;
             if (textured) tex = state == Ball::BallState::Inactive ? style->inactiveTexture : style->activeTexture;
-            r->GetInstanceMaterial(0).SetTexture("_MainTex", tex);
+            r->PropertyBlock().SetTexture("_MainTex", tex);
         }
     }
-    if (MeshFilter* mf = ball.GetMeshFilter(); mf && ball.type != Ball::BallType::Bonus && selected.mesh)
-        mf->SetMesh(selected.mesh);
+    if (r && ball.type != Ball::BallType::Bonus && selected.mesh) r->mesh = selected.mesh;
     if (state == Ball::BallState::Activating) {
         ball._blending = true;
         ball._blend = 0.0f;

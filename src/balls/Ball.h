@@ -14,7 +14,6 @@ namespace df {
 class BallStyleTransform;
 class BallUgly;
 class Material;
-class MeshFilter;
 class MeshRenderer;
 class ParticleSystem;
 class Rigidbody2D;
@@ -43,7 +42,6 @@ public:
 
     MeshRenderer* Renderer() const { return _renderer.Get(); }
     void SetRenderer(MeshRenderer* r) { _renderer = r; }
-    MeshFilter* GetMeshFilter() const { return _meshFilter.Get(); }
     Rigidbody2D* Rigidbody() const { return _rigidbody.Get(); }
     const std::shared_ptr<Material>& ActiveMaterial() const { return _activeMaterial; }
     void SetActiveMaterial(std::shared_ptr<Material> m) { _activeMaterial = std::move(m); }
@@ -86,12 +84,13 @@ private:
     const BallStyle* _style = nullptr;
     std::shared_ptr<Material> _activeMaterial;
     Handle<MeshRenderer> _renderer;
-    Handle<MeshFilter> _meshFilter;
     Handle<Rigidbody2D> _rigidbody;
     Handle<BallUgly> _ugly;
     // Activation blend of the renderer's first material towards the target.
     bool _blending = false;
     float _blend = 0.0f;
+    Color _blendFromLight;
+    Color _blendFromShadow;
     // Medium textured balls bounce once when activated.
     bool _bouncing = false;
     float _bounceT = 0.0f;

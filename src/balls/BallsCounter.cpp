@@ -25,7 +25,7 @@ void BallsCounter::OnTriggerEnter2D(Collider2D& other) {
     if (_disabled) return;
     if (DestroyPlanks) {
         // Planks come with the breakable-plank devices; until then only ball trails are handled.
-        if (TrailRenderer* trail = other.GetGameObject().GetComponentInChildren<TrailRenderer>()) trail->SetEmitting(false);
+        if (TrailRenderer* trail = other.GetGameObject().GetComponentInChildren<TrailRenderer>()) trail->emitting = false;
     }
     Rigidbody2D* rb = other.AttachedRigidbody();
     if (!rb) return;

@@ -11,7 +11,7 @@ namespace df {
 static const ComponentRegistration<BallsMaterialManager> kMaterials("BallsMaterialManager");
 
 std::shared_ptr<Material> BallsMaterialManager::MakeBallMaterial(Color light, Color shadow, float curvature) {
-    auto m = std::make_shared<Material>("ball");
+    auto m = std::make_shared<Material>("Ball", "Ball");
     m->SetColor("_LightColor", light);
     m->SetColor("_ShadowColor", shadow);
     m->SetVector("_Curvature", {curvature, curvature, curvature, 1.0f});

@@ -32,7 +32,7 @@ void Ground::SetPath(ClipperLib::Path path) {
 void Ground::RefreshPath() {
     ++_refreshCount;
     std::vector<Vec2> points = Utils::Convert::ToVector2Array(_path);
-    if (PolygonCollider2D* c = _collider.Get()) c->SetPath(points);
+    if (PolygonCollider2D* c = _collider.Get()) c->SetPoints(points);
     if (GroundFace* f = _face.Get()) f->SetPath(points);
     if (GroundFrame* f = _frame.Get()) f->SetPath(points);
 }

@@ -91,7 +91,7 @@ bool GroundController::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bo
                                                                  Convert::ToIntUnits(radius));
     std::vector<Handle<Ground>> touched;
     for (const auto& hit : hits) {
-        Collider2D* c = hit.collider.Get();
+        Collider2D* c = hit.collider;
         Ground* g = c ? c->GetGameObject().GetComponent<Ground>() : nullptr;
         if (!g) continue;
         bool seen = false;

@@ -17,24 +17,24 @@ static const ComponentRegistration<GravelZone> kGravel("GravelZone");
 namespace {
 void CopyInto(Mesh& mesh, const GroundMeshData& data) {
     mesh.Clear();
-    mesh.SetVertices(data.vertices);
+    mesh.vertices = data.vertices;
     mesh.SetTriangles(data.triangles);
-    mesh.SetNormals(data.normals);
-    mesh.SetUVs(data.uvs);
-    mesh.RecalculateBounds();
+    mesh.normals = data.normals;
+    mesh.uvs = data.uvs;
+    mesh.MarkChanged();
 }
 
-std::shared_ptr<Mesh> OwnMesh(GameObject& g, Handle<MeshFilter>& filter) {
-    MeshFilter* f = g.GetComponent<MeshFilter>();
-    if (!f) f = g.AddComponent<MeshFilter>();
-    filter = f;
+std::shared_ptr<Mesh> OwnMesh(GameObject& g, Handle<MeshRenderer>& renderer) {
+    MeshRenderer* r = g.GetComponent<MeshRenderer>();
+    if (!r) r = g.AddComponent<MeshRenderer>();
+    renderer = r;
     auto mesh = std::make_shared<Mesh>();
-    f->SetMesh(mesh);
+    r->mesh = mesh;
     return mesh;
 }
 }  // namespace
 
-void GroundFace::Awake() { _mesh = OwnMesh(GetGameObject(), _meshFilter); }
+void GroundFace::Awake() { _mesh = OwnMesh(GetGameObject(), _renderer); }
 
 void GroundFace::SetPath(const std::vector<Vec2>& path) {
     if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildFaceMesh(path));
@@ -44,7 +44,7 @@ void GroundFrame::Describe(FieldList<GroundFrame>& f) {
     f("depth", &GroundFrame::depth)("textureOffset", &GroundFrame::textureOffset);
 }
 
-void GroundFrame::Awake() { _mesh = OwnMesh(GetGameObject(), _meshFilter); }
+void GroundFrame::Awake() { _mesh = OwnMesh(GetGameObject(), _renderer); }
 
 void GroundFrame::SetPath(const std::vector<Vec2>& path) {
     if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildWallMesh(path, GetTransform().Position().z, depth, textureOffset));

@@ -10,7 +10,7 @@
 namespace df {
 
 class Mesh;
-class MeshFilter;
+class MeshRenderer;
 
 /// The flat, textured face of a ground piece, seen by the camera.
 class GroundFace : public Component {
@@ -20,7 +20,7 @@ public:
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
 
 private:
-    Handle<MeshFilter> _meshFilter;
+    Handle<MeshRenderer> _renderer;
     std::shared_ptr<Mesh> _mesh;
 };
 
@@ -37,7 +37,7 @@ public:
     static void Describe(FieldList<GroundFrame>& f);
 
 private:
-    Handle<MeshFilter> _meshFilter;
+    Handle<MeshRenderer> _renderer;
     std::shared_ptr<Mesh> _mesh;
 };
 

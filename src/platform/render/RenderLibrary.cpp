@@ -1,0 +1,110 @@
+#include "platform/render/RenderLibrary.h"
+
+#include <map>
+
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Serialization.h"
+
+namespace df {
+namespace {
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& Materials() {
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Meshes() {
+    static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> m = [] {
+        std::map<std::string, std::shared_ptr<Mesh>, std::less<>> built;
+        built["Sphere"] = Mesh::Sphere(0.5f, 24, 16);
+        built["Quad"] = Mesh::Quad(1.0f, 1.0f);
+        built["Box"] = Mesh::Box({1, 1, 1});
+        return built;
+    }();
+    return m;
+}
+}  // namespace
+
+void RenderLibrary::RegisterMaterial(std::string name, std::shared_ptr<Material> material) {
+    Materials()[std::move(name)] = std::move(material);
+}
+void RenderLibrary::RegisterMesh(std::string name, std::shared_ptr<Mesh> mesh) { Meshes()[std::move(name)] = std::move(mesh); }
+
+std::shared_ptr<Material> RenderLibrary::FindMaterial(std::string_view name) {
+    auto it = Materials().find(name);
+    return it == Materials().end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Mesh> RenderLibrary::FindMesh(std::string_view name) {
+    auto it = Meshes().find(name);
+    return it == Meshes().end() ? nullptr : it->second;
+}
+
+std::string RenderLibrary::NameOf(const Material* material) {
+    for (const auto& [name, m] : Materials())
+        if (m.get() == material) return name;
+    return {};
+}
+
+std::string RenderLibrary::NameOf(const Mesh* mesh) {
+    for (const auto& [name, m] : Meshes())
+        if (m.get() == mesh) return name;
+    return {};
+}
+
+std::vector<std::string> RenderLibrary::MaterialNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, m] : Materials()) out.push_back(name);
+    return out;
+}
+
+/// Materials and meshes in templates are names from the library.
+template <>
+struct FieldCodec<std::shared_ptr<Material>> {
+    static std::string Read(const Json& v, std::shared_ptr<Material>& out, ReadContext&) {
+        if (v.is_null()) {
+            out.reset();
+            return {};
+        }
+        if (!v.is_string()) return detail::TypeError("a material name", v);
+        out = RenderLibrary::FindMaterial(v.get<std::string>());
+        return out ? std::string{} : "unknown material '" + v.get<std::string>() + "'";
+    }
+    static Json Write(const std::shared_ptr<Material>& m, WriteContext&) {
+        if (!m) return nullptr;
+        std::string name = RenderLibrary::NameOf(m.get());
+        return name.empty() ? Json(nullptr) : Json(name);
+    }
+};
+
+template <>
+struct FieldCodec<std::shared_ptr<Mesh>> {
+    static std::string Read(const Json& v, std::shared_ptr<Mesh>& out, ReadContext&) {
+        if (v.is_null()) {
+            out.reset();
+            return {};
+        }
+        if (!v.is_string()) return detail::TypeError("a mesh name", v);
+        out = RenderLibrary::FindMesh(v.get<std::string>());
+        return out ? std::string{} : "unknown mesh '" + v.get<std::string>() + "'";
+    }
+    static Json Write(const std::shared_ptr<Mesh>& m, WriteContext&) {
+        if (!m) return nullptr;
+        std::string name = RenderLibrary::NameOf(m.get());
+        return name.empty() ? Json(nullptr) : Json(name);
+    }
+};
+
+namespace {
+void DescribeMeshRenderer(FieldList<MeshRenderer>& f) {
+    f("mesh", &MeshRenderer::mesh)("materials", &MeshRenderer::materials)("sortingOrder", &MeshRenderer::sortingOrder);
+}
+const ComponentRegistration<MeshRenderer> kMeshRenderer("MeshRenderer", &DescribeMeshRenderer);
+void DescribeLight(FieldList<Light>& f) {
+    f("type", &Light::type)("color", &Light::color)("intensity", &Light::intensity)("range", &Light::range);
+}
+const ComponentRegistration<Light> kLight("Light", &DescribeLight);
+}  // namespace
+
+}  // namespace df
