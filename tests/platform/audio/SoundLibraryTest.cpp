@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/audio/Synth.h"
+
+namespace df {
+namespace {
+
+float MeanStep(const std::vector<float>& s) {
+    double sum = 0.0;
+    for (size_t i = 1; i < s.size(); ++i) sum += std::fabs(s[i] - s[i - 1]);
+    return static_cast<float>(sum / static_cast<double>(s.size() - 1));
+}
+
+TEST(SoundLibraryTest, EverySoundIsAudibleUnclippedAndCleanAtItsEnds) {
+    ASSERT_GE(SoundLibrary::Names().size(), 13u);
+    for (const auto& name : SoundLibrary::Names()) {
+        SCOPED_TRACE(name);
+        auto clip = SoundLibrary::Get(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Name(), name);
+        EXPECT_GT(clip->Duration(), 0.01f);
+        EXPECT_LE(clip->Peak(), 1.0f);
+        EXPECT_GE(clip->Peak(), 0.3f);
+        EXPECT_GT(clip->Rms(), 0.02f);
+        const auto& s = clip->Samples();
+        if (clip->Loopable()) {
+            // The jump from the last sample back to the first is like any step inside the clip.
+            EXPECT_LE(std::fabs(s.front() - s.back()), 4.0f * MeanStep(s));
+        } else {
+            EXPECT_LT(std::fabs(s.front()), 0.01f);
+            EXPECT_LT(std::fabs(s.back()), 0.01f);
+        }
+    }
+    EXPECT_TRUE(SoundLibrary::Get("dig_loop")->Loopable());
+    EXPECT_TRUE(SoundLibrary::Get("engine_loop")->Loopable());
+    EXPECT_EQ(SoundLibrary::Get("dig_loop"), SoundLibrary::Get("dig_loop"));  // made once
+}
+
+TEST(SoundLibraryTest, GeneratorsAreDeterministicAndSeedsMakeVariants) {
+    auto a = Synth::Impact(5, 1000.0f), b = Synth::Impact(5, 1000.0f), c = Synth::Impact(6, 1000.0f);
+    EXPECT_EQ(a->Samples(), b->Samples());
+    EXPECT_NE(a->Samples(), c->Samples());
+}
+
+TEST(SoundLibraryTest, WavRoundTripAndBadFiles) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "dunefall_wav_test";
+    fs::create_directories(dir);
+    auto clip = SoundLibrary::Get("pickup");
+    std::string path = (dir / "pickup.wav").string();
+    std::string error;
+    ASSERT_TRUE(clip->WriteWav(path, &error)) << error;
+    auto back = AudioClip::ReadWav(path, &error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->SampleRate(), clip->SampleRate());
+    ASSERT_EQ(back->SampleCount(), clip->SampleCount());
+    for (size_t i = 0; i < clip->SampleCount(); i += 97) EXPECT_NEAR(back->Samples()[i], clip->Samples()[i], 1.0f / 16000.0f);
+
+    std::string junk = (dir / "junk.wav").string();
+    if (FILE* f = std::fopen(junk.c_str(), "wb")) {
+        std::fputs("RIFF\x10\0\0\0WAVEdata\xff\xff\xff\x7f", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(AudioClip::ReadWav(junk, &error), nullptr);
+    EXPECT_NE(error.find("junk.wav"), std::string::npos);
+    EXPECT_EQ(AudioClip::ReadWav((dir / "missing.wav").string(), &error), nullptr);
+    EXPECT_FALSE(clip->WriteWav((dir / "no" / "such" / "dir.wav").string(), &error));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace df
