@@ -76,7 +76,9 @@ std::string Animator::ReadDefinitionField(const Json& v) {
 }
 
 void Animator::WriteFields(Json& controller, Json& definition) const {
-    controller = _controllerPath.empty() ? Json(nullptr) : Json(_controllerPath);
+    std::string path = _controllerPath;
+    if (path.empty() && !_definition && _controller) path = AnimatorController::PathOf(_controller.get());
+    controller = path.empty() ? Json(nullptr) : Json(path);
     definition = _definition ? *_definition : Json(nullptr);
 }
 

@@ -34,6 +34,16 @@ AnimValue AnimationTrack::Sample(float seconds) const {
     return AnimValue::Lerp(a.value, b.value, c.Evaluate((t - a.time) / span));
 }
 
+void AnimationTrack::WidenScalarKeys() {
+    int widest = 1;
+    for (const auto& k : keys) widest = std::max(widest, k.value.count);
+    for (auto& k : keys)
+        if (k.value.count == 1 && widest > 1) {
+            for (int i = 1; i < widest; ++i) k.value.v[i] = k.value.v[0];
+            k.value.count = widest;
+        }
+}
+
 float AnimatorStateDef::Length() const {
     if (length >= 0.0f) return length;
     float l = 0.0f;
@@ -121,6 +131,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
 
 void AnimatorController::ClearCache() { Cache().clear(); }
 
+void AnimatorController::Register(std::string path, std::shared_ptr<const AnimatorController> controller) {
+    if (controller) Cache()[std::move(path)] = std::move(controller);
+}
+
+std::string AnimatorController::PathOf(const AnimatorController* controller) {
+    for (const auto& [path, c] : Cache())
+        if (c.get() == controller) return path;
+    return {};
+}
+
 AnimatorControllerBuilder::AnimatorControllerBuilder(std::string name) { _c.name = std::move(name); }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Trigger(std::string name) {
@@ -167,6 +187,7 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::Track(std::string path, st
     return Track(std::move(t));
 }
 AnimatorControllerBuilder& AnimatorControllerBuilder::Track(AnimationTrack track) {
+    track.WidenScalarKeys();
     if (!_c.states.empty()) _c.states.back().tracks.push_back(std::move(track));
     return *this;
 }

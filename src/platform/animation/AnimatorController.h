@@ -33,6 +33,8 @@ struct AnimationTrack {
     TrackWrap wrap = TrackWrap::Clamp;
 
     float Length() const { return keys.empty() ? 0.0f : keys.back().time; }
+    /// Widens single-number keys to the size of the others ("scale" keys 0 and [1, 1, 1]).
+    void WidenScalarKeys();
     /// The value at seconds into the track (keys must not be empty).
     AnimValue Sample(float seconds) const;
 };
@@ -105,6 +107,10 @@ public:
     /// Loads "animations/Truck" (assets/animations/Truck.json) once and caches it; nullptr and
     /// the reason in error when missing or broken.
     static std::shared_ptr<const AnimatorController> Load(std::string_view path, std::string& error);
+    /// Makes a controller built in code loadable by path, so templates and copies can name it.
+    static void Register(std::string path, std::shared_ptr<const AnimatorController> controller);
+    /// The path a controller was loaded or registered under; "" when it has none.
+    static std::string PathOf(const AnimatorController* controller);
     static void ClearCache();
 };
 

@@ -143,6 +143,7 @@ AnimationTrack ParseTrack(const Json& j, const std::string& where) {
         if (key.time < 0.0f) Fail(kw, "time is negative");
         t.keys.push_back(std::move(key));
     }
+    t.WidenScalarKeys();
     return t;
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundLibrary.h"
@@ -50,7 +53,7 @@ TEST(SoundLibraryTest, GeneratorsAreDeterministicAndSeedsMakeVariants) {
 
 TEST(SoundLibraryTest, WavRoundTripAndBadFiles) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "dunefall_wav_test";
+    fs::path dir = fs::temp_directory_path() / ("dunefall_wav_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto clip = SoundLibrary::Get("pickup");
     std::string path = (dir / "pickup.wav").string();
