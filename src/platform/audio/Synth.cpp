@@ -89,7 +89,7 @@ std::shared_ptr<AudioClip> Synth::DigLoop(uint64_t seed, float seconds) {
     int grains = static_cast<int>(seconds * 220.0f);
     for (int i = 0; i < grains; ++i)
         addGrain(rng.Range(2000.0f, 6500.0f), rng.Range(1.5f, 4.0f), rng.Range(0.004f, 0.02f), rng.Range(0.2f, 1.0f));
-    Normalise(s, 0.45f);
+    Normalise(s, 0.6f);
     return std::make_shared<AudioClip>("dig_loop", kSampleRate, std::move(s), true);
 }
 
@@ -114,27 +114,114 @@ std::shared_ptr<AudioClip> Synth::EngineLoop(uint64_t seed, float fundamentalHz)
     return std::make_shared<AudioClip>("engine_loop", kSampleRate, std::move(s), true);
 }
 
-std::shared_ptr<AudioClip> Synth::Impact(uint64_t seed, float baseHz) {
+namespace {
+/// Decaying partials at ratios of baseHz, plus a millisecond of noise for the contact itself.
+std::vector<float> Modal(Random& rng, float baseHz, float hardness, const float* ratios, const float* decays,
+                         const float* amps, int modes, float seconds) {
+    std::vector<float> s(Samples(seconds), 0.0f);
+    float h = std::clamp(hardness, 0.0f, 1.0f);
+    for (int m = 0; m < modes; ++m) {
+        float hz = baseHz * ratios[m] * rng.Range(0.98f, 1.02f);
+        if (hz > kRate * 0.45f) continue;
+        // Harder hits excite the upper modes more.
+        float amp = amps[m] * (m == 0 ? 1.0f : 0.4f + 0.9f * h);
+        float phase = rng.Range(0.0f, kTwoPi);
+        for (size_t i = 0; i < s.size(); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            s[i] += amp * std::exp(-t * decays[m]) * std::sin(kTwoPi * hz * t + phase);
+        }
+    }
+    Svf f;
+    size_t burst = Samples(0.0008f + 0.0012f * h);
+    for (size_t i = 0; i < burst && i < s.size(); ++i) s[i] += (0.3f + 0.7f * h) * f.Band(rng.Range(-1.0f, 1.0f), baseHz * 3.0f, 1.0f);
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> Synth::Impact(uint64_t seed, float baseHz, float hardness) {
     Random rng(seed);
-    std::vector<float> s(Samples(0.12f), 0.0f);
     // Inharmonic modes of a small wooden body; the higher ones die faster.
     const float ratios[] = {1.0f, 1.58f, 2.31f, 3.07f};
     const float decays[] = {38.0f, 55.0f, 80.0f, 120.0f};
     const float amps[] = {1.0f, 0.6f, 0.35f, 0.2f};
-    for (int m = 0; m < 4; ++m) {
-        float hz = baseHz * ratios[m] * rng.Range(0.98f, 1.02f);
-        for (size_t i = 0; i < s.size(); ++i) {
-            float t = static_cast<float>(i) / kRate;
-            s[i] += amps[m] * std::exp(-t * decays[m]) * std::sin(kTwoPi * hz * t);
-        }
-    }
-    // The contact itself: one millisecond of filtered noise.
-    Svf f;
-    size_t burst = Samples(0.0015f);
-    for (size_t i = 0; i < burst; ++i) s[i] += 0.8f * f.Band(rng.Range(-1.0f, 1.0f), baseHz * 3.0f, 1.0f);
+    std::vector<float> s = Modal(rng, baseHz, hardness, ratios, decays, amps, 4, 0.12f);
     Declick(s, 0.0005f, 0.01f);
-    Normalise(s, 0.7f);
+    Normalise(s, 0.45f + 0.3f * std::clamp(hardness, 0.0f, 1.0f));
     return std::make_shared<AudioClip>("impact", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Metal(uint64_t seed, float baseHz, float hardness) {
+    Random rng(seed);
+    // Modes of a free bar, damped so the clank stays short and unobtrusive.
+    const float ratios[] = {1.0f, 2.76f, 5.40f, 8.93f, 1.5f};
+    const float decays[] = {14.0f, 20.0f, 30.0f, 45.0f, 18.0f};
+    const float amps[] = {1.0f, 0.5f, 0.3f, 0.15f, 0.4f};
+    std::vector<float> s = Modal(rng, baseHz, hardness, ratios, decays, amps, 5, 0.35f);
+    Declick(s, 0.0005f, 0.03f);
+    Normalise(s, 0.4f + 0.3f * std::clamp(hardness, 0.0f, 1.0f));
+    return std::make_shared<AudioClip>("metal", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Chirp(float fromHz, float toHz, float seconds) {
+    std::vector<float> s(Samples(seconds), 0.0f);
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float x = static_cast<float>(i) / static_cast<float>(s.size());
+        float hz = fromHz * std::pow(toHz / fromHz, x);
+        phase += kTwoPi * hz / kRate;
+        float env = std::min(1.0f, x / 0.05f) * (1.0f - x) * (1.0f - x);
+        s[i] = env * (std::sin(phase) + 0.25f * std::sin(2.0f * phase));
+    }
+    Declick(s);
+    Normalise(s, 0.55f);
+    return std::make_shared<AudioClip>("chirp", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Boom(uint64_t seed) {
+    Random rng(seed);
+    std::vector<float> s(Samples(0.8f), 0.0f);
+    Svf f, g;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float cutoff = 200.0f + 1800.0f * std::exp(-t * 12.0f);
+        float noise = f.Low(g.Low(rng.Range(-1.0f, 1.0f), cutoff), cutoff);
+        float body = std::sin(kTwoPi * (50.0f + 40.0f * std::exp(-t * 20.0f)) * t);
+        s[i] = std::exp(-t * 6.0f) * (2.0f * noise + 0.6f * body);
+    }
+    Declick(s, 0.001f, 0.05f);
+    Normalise(s, 0.75f);
+    return std::make_shared<AudioClip>("boom", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::DriveOff(uint64_t seed) {
+    Random rng(seed);
+    std::vector<float> s(Samples(1.6f), 0.0f);
+    const float amps[] = {1.0f, 0.55f, 0.35f, 0.22f, 0.12f};
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float x = static_cast<float>(i) / static_cast<float>(s.size());
+        float hz = 55.0f * (1.0f + 1.2f * std::sqrt(x));
+        phase += kTwoPi * hz / kRate;
+        float v = 0.0f;
+        for (int h = 0; h < 5; ++h) v += amps[h] * std::sin(static_cast<float>(h + 1) * phase);
+        float env = std::min(1.0f, x / 0.08f) * (1.0f - x);
+        s[i] = env * v * (0.85f + 0.15f * std::sin(phase * 0.125f)) + 0.03f * env * rng.Range(-1.0f, 1.0f);
+    }
+    Declick(s, 0.002f, 0.05f);
+    Normalise(s, 0.55f);
+    return std::make_shared<AudioClip>("drive_off", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Jingle(const std::vector<int>& notes, float spacing, float ring) {
+    float total = spacing * static_cast<float>(notes.size()) + ring + 0.1f;
+    std::vector<float> s(Samples(total), 0.0f);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        bool last = i + 1 == notes.size();
+        AddBell(s, spacing * static_cast<float>(i), NoteHz(notes[i]), last ? ring : spacing * 3.0f, last ? 1.0f : 0.8f);
+    }
+    Declick(s, 0.001f, 0.05f);
+    Normalise(s, 0.7f);
+    return std::make_shared<AudioClip>("jingle", kSampleRate, std::move(s));
 }
 
 std::shared_ptr<AudioClip> Synth::Pop(uint64_t seed) {
@@ -153,13 +240,14 @@ std::shared_ptr<AudioClip> Synth::Pop(uint64_t seed) {
     return std::make_shared<AudioClip>("pop", kSampleRate, std::move(s));
 }
 
-std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds) {
+std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds, float fromHz, float peakHz, float toHz) {
     Random rng(seed);
     std::vector<float> s(Samples(seconds), 0.0f);
     Svf a, b;
     for (size_t i = 0; i < s.size(); ++i) {
         float x = static_cast<float>(i) / static_cast<float>(s.size());
-        float hz = 300.0f + 2700.0f * std::sin(kPi * x) * std::sin(kPi * x) * (x < 0.5f ? 1.0f : 0.6f + 0.4f * (1.0f - x));
+        // Exponential glide, fromHz -> peakHz over the first half, then peakHz -> toHz.
+        float hz = x < 0.5f ? fromHz * std::pow(peakHz / fromHz, 2.0f * x) : peakHz * std::pow(toHz / peakHz, 2.0f * x - 1.0f);
         float noise = rng.Range(-1.0f, 1.0f);
         float v = b.Band(a.Band(noise, hz, 1.2f), hz, 1.2f);
         float env = std::pow(std::sin(kPi * x), 2.0f);

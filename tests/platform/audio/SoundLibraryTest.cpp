@@ -20,8 +20,23 @@ float MeanStep(const std::vector<float>& s) {
     return static_cast<float>(sum / static_cast<double>(s.size() - 1));
 }
 
+// The jump from the last sample back to the first is like any step inside the clip.
+bool SeamIsSmooth(const AudioClip& clip) {
+    const auto& s = clip.Samples();
+    return std::fabs(s.front() - s.back()) <= 4.0f * MeanStep(s);
+}
+
+TEST(SoundLibraryTest, SeamCheckCatchesALoopCutMidCycle) {
+    // 55.5 Hz does not fit a whole number of cycles into one second: the loop would click.
+    std::vector<float> s(44100);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2.0f * 3.14159265f * 55.5f * static_cast<float>(i) / 44100.0f);
+    EXPECT_FALSE(SeamIsSmooth(AudioClip("bad_loop", 44100, s, true)));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2.0f * 3.14159265f * 55.0f * static_cast<float>(i) / 44100.0f);
+    EXPECT_TRUE(SeamIsSmooth(AudioClip("good_loop", 44100, s, true)));
+}
+
 TEST(SoundLibraryTest, EverySoundIsAudibleUnclippedAndCleanAtItsEnds) {
-    ASSERT_GE(SoundLibrary::Names().size(), 13u);
+    ASSERT_GE(SoundLibrary::Names().size(), 30u);
     for (const auto& name : SoundLibrary::Names()) {
         SCOPED_TRACE(name);
         auto clip = SoundLibrary::Get(name);
@@ -33,8 +48,7 @@ TEST(SoundLibraryTest, EverySoundIsAudibleUnclippedAndCleanAtItsEnds) {
         EXPECT_GT(clip->Rms(), 0.02f);
         const auto& s = clip->Samples();
         if (clip->Loopable()) {
-            // The jump from the last sample back to the first is like any step inside the clip.
-            EXPECT_LE(std::fabs(s.front() - s.back()), 4.0f * MeanStep(s));
+            EXPECT_TRUE(SeamIsSmooth(*clip));
         } else {
             EXPECT_LT(std::fabs(s.front()), 0.01f);
             EXPECT_LT(std::fabs(s.back()), 0.01f);
@@ -74,6 +88,10 @@ TEST(SoundLibraryTest, WavRoundTripAndBadFiles) {
     EXPECT_NE(error.find("junk.wav"), std::string::npos);
     EXPECT_EQ(AudioClip::ReadWav((dir / "missing.wav").string(), &error), nullptr);
     EXPECT_FALSE(clip->WriteWav((dir / "no" / "such" / "dir.wav").string(), &error));
+
+    ASSERT_TRUE(SoundLibrary::ExportWavs(dir.string(), &error)) << error;
+    EXPECT_TRUE(fs::exists(dir / "dig_loop.wav"));
+    EXPECT_TRUE(fs::exists(dir / "fireworks.wav"));
     fs::remove_all(dir);
 }
 
