@@ -14,25 +14,38 @@
 namespace df {
 namespace {
 
-float MeanStep(const std::vector<float>& s) {
+// Mean absolute first and second differences of a signal read as a loop.
+float MeanDiff(const std::vector<float>& s, int order) {
     double sum = 0.0;
-    for (size_t i = 1; i < s.size(); ++i) sum += std::fabs(s[i] - s[i - 1]);
-    return static_cast<float>(sum / static_cast<double>(s.size() - 1));
+    size_t n = s.size();
+    for (size_t i = 2; i < n; ++i)
+        sum += order == 1 ? std::fabs(s[i] - s[i - 1]) : std::fabs(s[i] - 2.0f * s[i - 1] + s[i - 2]);
+    return static_cast<float>(sum / static_cast<double>(n - 2));
 }
 
-// The jump from the last sample back to the first is like any step inside the clip.
+// Across the seam the signal neither jumps nor bends more than it does anywhere inside.
 bool SeamIsSmooth(const AudioClip& clip) {
     const auto& s = clip.Samples();
-    return std::fabs(s.front() - s.back()) <= 4.0f * MeanStep(s);
+    size_t n = s.size();
+    float step = std::fabs(s[0] - s[n - 1]);
+    float bendEnd = std::fabs(s[0] - 2.0f * s[n - 1] + s[n - 2]);
+    float bendStart = std::fabs(s[1] - 2.0f * s[0] + s[n - 1]);
+    float limitStep = 4.0f * MeanDiff(s, 1), limitBend = 4.0f * MeanDiff(s, 2);
+    return step <= limitStep && bendEnd <= limitBend && bendStart <= limitBend;
+}
+
+std::vector<float> Sine(float hz) {
+    std::vector<float> s(44100);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / 44100.0f);
+    return s;
 }
 
 TEST(SoundLibraryTest, SeamCheckCatchesALoopCutMidCycle) {
-    // 55.5 Hz does not fit a whole number of cycles into one second: the loop would click.
-    std::vector<float> s(44100);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2.0f * 3.14159265f * 55.5f * static_cast<float>(i) / 44100.0f);
-    EXPECT_FALSE(SeamIsSmooth(AudioClip("bad_loop", 44100, s, true)));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2.0f * 3.14159265f * 55.0f * static_cast<float>(i) / 44100.0f);
-    EXPECT_TRUE(SeamIsSmooth(AudioClip("good_loop", 44100, s, true)));
+    // Over one second, 55.25 Hz stops a quarter cycle short (a jump), 55.5 Hz half a cycle short
+    // (no jump, but the wave turns back sharply); 55 Hz fits.
+    EXPECT_FALSE(SeamIsSmooth(AudioClip("jump", 44100, Sine(55.25f), true)));
+    EXPECT_FALSE(SeamIsSmooth(AudioClip("kink", 44100, Sine(55.5f), true)));
+    EXPECT_TRUE(SeamIsSmooth(AudioClip("fits", 44100, Sine(55.0f), true)));
 }
 
 TEST(SoundLibraryTest, EverySoundIsAudibleUnclippedAndCleanAtItsEnds) {
