@@ -121,7 +121,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     if (!clip || clip->SampleCount() == 0) return;
     OneShot o;
     o.volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
-    o.remaining = clip->Duration() / _pitch;
+    o.remaining = clip->Duration();
     o.voice = AudioDevice::Get().Start(*clip, EffectiveGain() * o.volumeScale, _pitch, false);
     o.clip = std::move(clip);
     _oneShots.push_back(std::move(o));
@@ -150,7 +150,7 @@ void AudioSource::Advance(float seconds) {
         }
     }
     AudioDevice* d = AudioDevice::IfOpen();
-    for (auto& o : _oneShots) o.remaining -= seconds;
+    for (auto& o : _oneShots) o.remaining -= seconds * _pitch;
     std::erase_if(_oneShots, [d](const OneShot& o) {
         if (o.remaining > 0.0f) return false;
         if (d) d->Stop(o.voice);

@@ -81,7 +81,7 @@ private:
     struct OneShot {
         AudioDevice::Voice voice = 0;
         std::shared_ptr<const AudioClip> clip;
-        float remaining = 0.0f;  // seconds of real time
+        float remaining = 0.0f;  // seconds of the clip still to play (it follows the source's pitch)
         float volumeScale = 1.0f;
     };
     void StartVoice();

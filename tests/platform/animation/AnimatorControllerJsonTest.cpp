@@ -96,6 +96,14 @@ TEST(AnimatorControllerJsonTest, BrokenDocumentsGiveErrorsNamingWhere) {
     }
 }
 
+// Content check: every controller shipped under assets/animations/ loads.
+TEST(AnimatorControllerJsonTest, ShippedControllersLoad) {
+    for (const std::string& path : Resources::List("animations")) {
+        std::string error;
+        EXPECT_NE(AnimatorController::Load(path, error), nullptr) << error;
+    }
+}
+
 class AnimatorFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {

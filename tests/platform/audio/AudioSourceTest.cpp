@@ -99,7 +99,10 @@ TEST_F(AudioSourceTest, DelayedPlayAndOneShotsAreCounted) {
     EXPECT_EQ(src->ActiveOneShots(), 2);
     EXPECT_FALSE(src->IsPlaying());  // one-shots are not the source's own clip
     EXPECT_EQ(AudioDevice::Get().ActiveVoices(), 2);
-    src->Advance(0.31f);
+    src->SetPitch(2.0f);  // one-shots follow the source's pitch while they sound
+    src->Advance(0.1f);
+    EXPECT_EQ(src->ActiveOneShots(), 2);
+    src->Advance(0.051f);
     EXPECT_EQ(src->ActiveOneShots(), 0);
     EXPECT_EQ(src->OneShotsPlayed(), 2);
     EXPECT_EQ(AudioDevice::Get().ActiveVoices(), 0);
@@ -144,6 +147,14 @@ TEST_F(AudioSourceTest, SilentBackendSaysSoOnceAndDestroyingMidPlayIsSafe) {
     other->SetClipName("no_such_sound");
     EXPECT_EQ(other->Clip(), nullptr);
     EXPECT_EQ(cap.Count(LogLevel::Warning, "no_such_sound"), 1);
+
+    // The environment switch works without the API call.
+    AudioDevice::ForceSilent(false);
+    setenv("DUNEFALL_NO_AUDIO", "1", 1);
+    cap.Clear();
+    EXPECT_TRUE(AudioDevice::Open(nullptr).IsSilent());
+    EXPECT_EQ(cap.Count(LogLevel::Info, "silent backend requested"), 1);
+    unsetenv("DUNEFALL_NO_AUDIO");
 }
 
 // OpenAL Soft's own "null" output: the real device code path, with nothing audible. A device
