@@ -86,6 +86,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     _controller = std::move(controller);
     _params.clear();
     _state = -1;
+    ++_entrySerial;
     _time = 0.0f;
     if (!_controller) return;
     for (const auto& p : _controller->parameters) _params.push_back({p.name, Param{p.type, p.defaultValue}});
@@ -323,6 +324,8 @@ const AnimatorTransitionDef* Animator::FindTransition() const {
 void Animator::Step(float seconds) {
     if (!CurrentState() || Gone()) return;
     std::weak_ptr<void> alive = AliveToken();
+    // Held for the step: a callback may swap the controller while its states are in use.
+    std::shared_ptr<const AnimatorController> keep = _controller;
     float remaining = std::max(0.0f, seconds) * _speed;
     for (int guard = 0; guard <= kMaxTransitionsPerStep; ++guard) {
         const AnimatorStateDef* s = CurrentState();

@@ -211,6 +211,14 @@ TEST_F(AnimatorTest, DestroyingTheAnimatorFromItsOwnCallbacksIsSafe) {
     Frames(10);
     EXPECT_EQ(scene.Find("Other"), nullptr);
 
+    // Dropping the controller (its last owner) from inside its own event.
+    Animator* fourth = scene.CreateObject("Fourth")->AddComponent<Animator>();
+    fourth->SetController(Panel());
+    fourth->OnEvent("half", [fourth] { fourth->SetController(nullptr); });
+    fourth->Play("appear");
+    Frames(12);
+    EXPECT_EQ(fourth->CurrentStateName(), "");
+
     // Deferred destroy of the object and a state switch from inside an event.
     Animator* third = scene.CreateObject("Third")->AddComponent<Animator>();
     third->SetController(Panel());
