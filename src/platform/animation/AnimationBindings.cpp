@@ -19,13 +19,19 @@ using Map = std::map<std::string, AnimationSetter, std::less<>>;
 
 Map MakeBuiltIns() {
     Map m;
-    m["position"] = [](GameObject& g, const AnimValue& v, const std::string&) { g.GetTransform().SetLocalPosition(v.AsVec3()); };
-    m["scale"] = [](GameObject& g, const AnimValue& v, const std::string&) { g.GetTransform().SetLocalScale(v.AsVec3()); };
+    m["position"] = [](GameObject& g, const AnimValue& v, const std::string&) {
+        g.GetTransform().SetLocalPosition(v.AsVec3());
+    };
+    m["scale"] = [](GameObject& g, const AnimValue& v, const std::string&) {
+        g.GetTransform().SetLocalScale(v.AsVec3());
+    };
     m["rotation"] = [](GameObject& g, const AnimValue& v, const std::string&) {
         Vec3 e = g.GetTransform().LocalEulerAngles();
         g.GetTransform().SetLocalEulerAngles({e.x, e.y, v.AsFloat()});
     };
-    m["euler"] = [](GameObject& g, const AnimValue& v, const std::string&) { g.GetTransform().SetLocalEulerAngles(v.AsVec3()); };
+    m["euler"] = [](GameObject& g, const AnimValue& v, const std::string&) {
+        g.GetTransform().SetLocalEulerAngles(v.AsVec3());
+    };
     m["active"] = [](GameObject& g, const AnimValue& v, const std::string&) {
         bool on = v.AsFloat() >= 0.5f;
         if (g.ActiveSelf() != on) g.SetActive(on);

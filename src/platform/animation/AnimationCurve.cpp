@@ -32,22 +32,28 @@ AnimationCurve AnimationCurve::FromKeys(std::vector<CurveKey> keys) {
 float AnimationCurve::Evaluate(float x) const {
     x = std::clamp(x, 0.0f, 1.0f);
     switch (_ease) {
-        case Ease::Linear: return x;
-        case Ease::EaseIn: return x * x * x;
+        case Ease::Linear:
+            return x;
+        case Ease::EaseIn:
+            return x * x * x;
         case Ease::EaseOut: {
             float u = 1.0f - x;
             return 1.0f - u * u * u;
         }
-        case Ease::EaseInOut: return x < 0.5f ? 4.0f * x * x * x : 1.0f - std::pow(-2.0f * x + 2.0f, 3.0f) / 2.0f;
+        case Ease::EaseInOut:
+            return x < 0.5f ? 4.0f * x * x * x : 1.0f - std::pow(-2.0f * x + 2.0f, 3.0f) / 2.0f;
         case Ease::Back: {
             // Overshoots by about 10% before settling, for popping things in.
             constexpr float s = 1.70158f;
             float u = x - 1.0f;
             return 1.0f + (s + 1.0f) * u * u * u + s * u * u;
         }
-        case Ease::Bounce: return BounceOut(x);
-        case Ease::Constant: return x >= 1.0f ? 1.0f : 0.0f;
-        case Ease::Custom: break;
+        case Ease::Bounce:
+            return BounceOut(x);
+        case Ease::Constant:
+            return x >= 1.0f ? 1.0f : 0.0f;
+        case Ease::Custom:
+            break;
     }
     if (_keys.empty()) return x;
     if (x <= _keys.front().time) return _keys.front().value;
@@ -69,9 +75,9 @@ bool AnimationCurve::ParseEase(std::string_view name, Ease& out) {
         std::string_view name;
         Ease ease;
     };
-    static constexpr Entry kNames[] = {{"linear", Ease::Linear},     {"easeIn", Ease::EaseIn}, {"easeOut", Ease::EaseOut},
-                                       {"easeInOut", Ease::EaseInOut}, {"back", Ease::Back},     {"bounce", Ease::Bounce},
-                                       {"constant", Ease::Constant}};
+    static constexpr Entry kNames[] = {
+        {"linear", Ease::Linear}, {"easeIn", Ease::EaseIn}, {"easeOut", Ease::EaseOut},  {"easeInOut", Ease::EaseInOut},
+        {"back", Ease::Back},     {"bounce", Ease::Bounce}, {"constant", Ease::Constant}};
     for (const auto& e : kNames)
         if (e.name == name) {
             out = e.ease;

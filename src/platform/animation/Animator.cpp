@@ -1,7 +1,6 @@
 #include "platform/animation/Animator.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -16,7 +15,9 @@ namespace {
 void DescribeAnimator(FieldList<Animator>& f) {
     FieldInfo controller;
     controller.name = "controller";
-    controller.read = [](void* o, const Json& v, ReadContext&) { return static_cast<Animator*>(o)->ReadControllerField(v); };
+    controller.read = [](void* o, const Json& v, ReadContext&) {
+        return static_cast<Animator*>(o)->ReadControllerField(v);
+    };
     controller.write = [](const void* o, Json& out, WriteContext&) {
         Json c, d;
         static_cast<const Animator*>(o)->WriteFields(c, d);
@@ -24,7 +25,9 @@ void DescribeAnimator(FieldList<Animator>& f) {
     };
     FieldInfo definition;
     definition.name = "definition";
-    definition.read = [](void* o, const Json& v, ReadContext&) { return static_cast<Animator*>(o)->ReadDefinitionField(v); };
+    definition.read = [](void* o, const Json& v, ReadContext&) {
+        return static_cast<Animator*>(o)->ReadDefinitionField(v);
+    };
     definition.write = [](const void* o, Json& out, WriteContext&) {
         Json c, d;
         static_cast<const Animator*>(o)->WriteFields(c, d);
@@ -115,7 +118,8 @@ Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterTyp
             break;
         }
     if (warn && _warned.insert("param:" + std::string(name)).second)
-        Log::Warning("Animator on '" + GetGameObject().Name() + "': no parameter '" + std::string(name) + "' of that type");
+        Log::Warning("Animator on '" + GetGameObject().Name() + "': no parameter '" + std::string(name) +
+                     "' of that type");
     return nullptr;
 }
 
@@ -224,8 +228,10 @@ GameObject* Animator::ResolveTarget(size_t track) {
     if (GameObject* g = _targets[track].Get()) return g;
     const AnimationTrack& t = CurrentState()->tracks[track];
     GameObject* g = nullptr;
-    if (t.path.empty()) g = &GetGameObject();
-    else if (Transform* tr = GetTransform().Find(t.path)) g = &tr->GetGameObject();
+    if (t.path.empty())
+        g = &GetGameObject();
+    else if (Transform* tr = GetTransform().Find(t.path))
+        g = &tr->GetGameObject();
     if (!g && !_targetResolved[track] && _warned.insert("path:" + t.path).second)
         Log::Warning("Animator on '" + GetGameObject().Name() + "': no object '" + t.path + "' (state '" +
                      CurrentState()->name + "', track " + std::to_string(track) + ")");
@@ -239,8 +245,10 @@ void Animator::Apply() {
     if (!s) return;
     float len = s->Length();
     float t = _time;
-    if (s->loop && len > 0.0f) t = std::fmod(t, len);
-    else if (t > len) t = len;
+    if (s->loop && len > 0.0f)
+        t = std::fmod(t, len);
+    else if (t > len)
+        t = len;
     uint64_t serial = _entrySerial;
     for (size_t i = 0; i < s->tracks.size(); ++i) {
         const AnimationTrack& tr = s->tracks[i];
@@ -294,12 +302,24 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
         if (!p) return false;
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = p->value != 0.0f; break;
-            case ConditionMode::IfNot: ok = p->value == 0.0f; break;
-            case ConditionMode::Greater: ok = p->value > c.threshold; break;
-            case ConditionMode::Less: ok = p->value < c.threshold; break;
-            case ConditionMode::Equals: ok = p->value == c.threshold; break;
-            case ConditionMode::NotEquals: ok = p->value != c.threshold; break;
+            case ConditionMode::If:
+                ok = p->value != 0.0f;
+                break;
+            case ConditionMode::IfNot:
+                ok = p->value == 0.0f;
+                break;
+            case ConditionMode::Greater:
+                ok = p->value > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = p->value < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = p->value == c.threshold;
+                break;
+            case ConditionMode::NotEquals:
+                ok = p->value != c.threshold;
+                break;
         }
         if (!ok) return false;
     }

@@ -2,12 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Event.h"
@@ -108,7 +107,7 @@ private:
     float _time = 0.0f;
     bool _endFired = false;
     float _eventsDoneUpTo = -1.0f;  // state seconds up to which events have fired
-    uint64_t _entrySerial = 0;  // bumped at every state entry, so callbacks that switch are noticed
+    uint64_t _entrySerial = 0;      // bumped at every state entry, so callbacks that switch are noticed
     std::vector<Handle<GameObject>> _targets;
     std::vector<bool> _targetResolved;
     mutable std::set<std::string, std::less<>> _warned;

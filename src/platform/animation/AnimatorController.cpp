@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -78,7 +77,8 @@ std::string AnimatorController::Validate() const {
             if (tr.property.empty()) return tw + ": no property";
             if (tr.keys.empty()) return tw + ": no keys";
             for (size_t k = 1; k < tr.keys.size(); ++k)
-                if (tr.keys[k].time < tr.keys[k - 1].time) return tw + ": key " + std::to_string(k) + " is before the key ahead of it";
+                if (tr.keys[k].time < tr.keys[k - 1].time)
+                    return tw + ": key " + std::to_string(k) + " is before the key ahead of it";
             for (const auto& k : tr.keys)
                 if (k.value.count != tr.keys.front().value.count) return tw + ": keys have different value sizes";
         }

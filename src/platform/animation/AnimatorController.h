@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/animation/AnimationBindings.h"
 #include "platform/animation/AnimationCurve.h"
@@ -41,7 +40,7 @@ struct AnimationTrack {
 
 struct AnimationEventDef {
     std::string name;
-    float time = 0.0f;        ///< seconds, or a fraction of the state's length when normalized
+    float time = 0.0f;  ///< seconds, or a fraction of the state's length when normalized
     bool normalized = false;
 };
 
@@ -87,7 +86,21 @@ struct AnimatorTransitionDef {
 
 /// States, parameters and transitions shared by every Animator that uses them. Content lives as
 /// JSON under assets/animations/ (or inline in a template); code can make one with
-/// AnimatorControllerBuilder.
+/// AnimatorControllerBuilder. File format (unknown keys are errors):
+///     { "parameters": [ {"name": "appear", "type": "trigger"}, {"name": "active", "type": "bool", "default": false} ],
+///       "defaultState": "hidden",
+///       "states": [ { "name": "appear", "length": 0.5, "loop": false, "speed": 1,
+///                     "tracks": [ { "path": "Stars/Star1", "property": "scale", "curve": "back", "wrap": "clamp",
+///                                   "keys": [ [0, 0], {"time": 0.5, "value": [1, 1, 1], "curve": "easeOut"} ] } ],
+///                     "events": [ {"name": "shown", "normalizedTime": 1}, {"name": "ping", "time": 0.2} ] } ],
+///       "transitions": [ { "from": "*", "to": "appear", "conditions": [ {"trigger": "appear"} ] },
+///                        { "from": "appear", "to": "idle", "exitTime": 1 },
+///                        { "from": "idle", "to": "select", "conditions": [ {"bool": "active", "equals": true},
+///                                                                          {"int": "stars", "greater": 2} ] } ] }
+/// Values are a number, 1-4 numbers or "#RRGGBB[AA]"; a single number widens to the size of the
+/// other keys. Curves: linear, easeIn, easeOut, easeInOut, back, bounce, constant, or
+/// {"keys": [[t, v, inTangent, outTangent], ...]} over 0..1. "name" on a track is the binding's
+/// argument (a material property).
 class AnimatorController {
 public:
     std::string name;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <initializer_list>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimatorController.h"
@@ -29,7 +28,8 @@ void OnlyKeys(const Json& obj, const std::string& where, std::initializer_list<s
     }
 }
 
-std::string GetString(const Json& obj, const char* key, const std::string& where, bool required, std::string fallback = {}) {
+std::string GetString(const Json& obj, const char* key, const std::string& where, bool required,
+                      std::string fallback = {}) {
     if (!obj.contains(key)) {
         if (required) Fail(where, std::string("missing \"") + key + "\"");
         return fallback;
@@ -53,7 +53,8 @@ float GetFloat(const Json& obj, const char* key, const std::string& where, float
 
 bool GetBool(const Json& obj, const char* key, const std::string& where, bool fallback) {
     if (!obj.contains(key)) return fallback;
-    if (!obj[key].is_boolean()) Fail(where, std::string("\"") + key + "\" must be true or false, found " + obj[key].dump());
+    if (!obj[key].is_boolean())
+        Fail(where, std::string("\"") + key + "\" must be true or false, found " + obj[key].dump());
     return obj[key].get<bool>();
 }
 
@@ -69,14 +70,16 @@ AnimValue ParseValue(const Json& v, const std::string& where) {
     if (v.is_number()) return AnimValue(ToFloat(v, where, "value"));
     if (v.is_string()) {
         std::string s = v.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
             unsigned long n = std::stoul(s.substr(1), nullptr, 16);
             if (s.size() == 7) return AnimValue(Color::Hex(static_cast<uint32_t>(n)));
             return AnimValue(Color::Hex(static_cast<uint32_t>(n >> 8), static_cast<float>(n & 0xff) / 255.0f));
         }
         Fail(where, "value \"" + s + "\" is not a colour \"#RRGGBB\"");
     }
-    if (!v.is_array() || v.empty() || v.size() > 4) Fail(where, "value must be a number, 1 to 4 numbers or \"#RRGGBB\", found " + v.dump());
+    if (!v.is_array() || v.empty() || v.size() > 4)
+        Fail(where, "value must be a number, 1 to 4 numbers or \"#RRGGBB\", found " + v.dump());
     out.count = static_cast<int>(v.size());
     for (size_t i = 0; i < v.size(); ++i) out.v[i] = ToFloat(v[i], where, "value");
     return out;
@@ -94,7 +97,8 @@ AnimationCurve ParseCurve(const Json& v, const std::string& where) {
     std::vector<CurveKey> keys;
     for (const Json& k : GetArray(v, "keys", where + ", curve")) {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-            Fail(where + ", curve", "a key is [time, value] or [time, value, inTangent, outTangent], found " + k.dump());
+            Fail(where + ", curve",
+                 "a key is [time, value] or [time, value, inTangent, outTangent], found " + k.dump());
         CurveKey ck;
         ck.time = ToFloat(k[0], where + ", curve", "key time");
         ck.value = ToFloat(k[1], where + ", curve", "key value");
@@ -117,17 +121,22 @@ AnimationTrack ParseTrack(const Json& j, const std::string& where) {
     std::string w = where + " (" + t.property + ")";
     if (j.contains("curve")) t.curve = ParseCurve(j["curve"], w);
     std::string wrap = GetString(j, "wrap", w, false, "clamp");
-    if (wrap == "clamp") t.wrap = TrackWrap::Clamp;
-    else if (wrap == "loop") t.wrap = TrackWrap::Loop;
-    else if (wrap == "pingPong") t.wrap = TrackWrap::PingPong;
-    else Fail(w, "unknown wrap '" + wrap + "' (clamp, loop, pingPong)");
+    if (wrap == "clamp")
+        t.wrap = TrackWrap::Clamp;
+    else if (wrap == "loop")
+        t.wrap = TrackWrap::Loop;
+    else if (wrap == "pingPong")
+        t.wrap = TrackWrap::PingPong;
+    else
+        Fail(w, "unknown wrap '" + wrap + "' (clamp, loop, pingPong)");
     const Json& keys = GetArray(j, "keys", w);
     for (size_t i = 0; i < keys.size(); ++i) {
         std::string kw = w + ", key " + std::to_string(i);
         const Json& k = keys[i];
         AnimationKey key;
         if (k.is_array()) {
-            if (k.size() != 2) Fail(kw, "a key is [time, value] or {\"time\", \"value\", \"curve\"}, found " + k.dump());
+            if (k.size() != 2)
+                Fail(kw, "a key is [time, value] or {\"time\", \"value\", \"curve\"}, found " + k.dump());
             key.time = ToFloat(k[0], kw, "time");
             key.value = ParseValue(k[1], kw);
         } else {
@@ -157,7 +166,8 @@ AnimatorStateDef ParseState(const Json& j, const std::string& source, size_t ind
     s.loop = GetBool(j, "loop", where, false);
     s.speed = GetFloat(j, "speed", where, 1.0f);
     const Json& tracks = GetArray(j, "tracks", where);
-    for (size_t i = 0; i < tracks.size(); ++i) s.tracks.push_back(ParseTrack(tracks[i], where + ", track " + std::to_string(i)));
+    for (size_t i = 0; i < tracks.size(); ++i)
+        s.tracks.push_back(ParseTrack(tracks[i], where + ", track " + std::to_string(i)));
     const Json& events = GetArray(j, "events", where);
     for (size_t i = 0; i < events.size(); ++i) {
         std::string ew = where + ", event " + std::to_string(i);
@@ -185,7 +195,8 @@ AnimatorCondition ParseCondition(const Json& j, const std::string& where) {
     } else if (j.contains("int") || j.contains("float")) {
         c.parameter = GetString(j, j.contains("int") ? "int" : "float", where, true);
         const char* modes[] = {"equals", "notEquals", "greater", "less"};
-        const ConditionMode values[] = {ConditionMode::Equals, ConditionMode::NotEquals, ConditionMode::Greater, ConditionMode::Less};
+        const ConditionMode values[] = {ConditionMode::Equals, ConditionMode::NotEquals, ConditionMode::Greater,
+                                        ConditionMode::Less};
         int found = 0;
         for (int i = 0; i < 4; ++i)
             if (j.contains(modes[i])) {
@@ -216,16 +227,24 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Jso
             p.name = GetString(params[i], "name", where, true);
             where += " ('" + p.name + "')";
             std::string type = GetString(params[i], "type", where, true);
-            if (type == "trigger") p.type = AnimatorParameterType::Trigger;
-            else if (type == "bool") p.type = AnimatorParameterType::Bool;
-            else if (type == "int") p.type = AnimatorParameterType::Int;
-            else if (type == "float") p.type = AnimatorParameterType::Float;
-            else Fail(where, "unknown type '" + type + "' (trigger, bool, int, float)");
+            if (type == "trigger")
+                p.type = AnimatorParameterType::Trigger;
+            else if (type == "bool")
+                p.type = AnimatorParameterType::Bool;
+            else if (type == "int")
+                p.type = AnimatorParameterType::Int;
+            else if (type == "float")
+                p.type = AnimatorParameterType::Float;
+            else
+                Fail(where, "unknown type '" + type + "' (trigger, bool, int, float)");
             if (params[i].contains("default")) {
                 const Json& d = params[i]["default"];
-                if (p.type == AnimatorParameterType::Bool) p.defaultValue = GetBool(params[i], "default", where, false) ? 1.0f : 0.0f;
-                else if (p.type == AnimatorParameterType::Trigger) Fail(where, "a trigger has no default");
-                else p.defaultValue = ToFloat(d, where, "\"default\"");
+                if (p.type == AnimatorParameterType::Bool)
+                    p.defaultValue = GetBool(params[i], "default", where, false) ? 1.0f : 0.0f;
+                else if (p.type == AnimatorParameterType::Trigger)
+                    Fail(where, "a trigger has no default");
+                else
+                    p.defaultValue = ToFloat(d, where, "\"default\"");
             }
             if (c->FindParameter(p.name)) Fail(where, "defined twice");
             c->parameters.push_back(std::move(p));

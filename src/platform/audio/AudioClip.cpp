@@ -10,7 +10,9 @@
 namespace df {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool loopable)
-    : _name(std::move(name)), _sampleRate(sampleRate > 0 ? sampleRate : 44100), _samples(std::move(samples)),
+    : _name(std::move(name)),
+      _sampleRate(sampleRate > 0 ? sampleRate : 44100),
+      _samples(std::move(samples)),
       _loopable(loopable) {}
 
 AudioClip::~AudioClip() {
@@ -121,7 +123,8 @@ std::shared_ptr<AudioClip> AudioClip::ReadWav(const std::string& path, std::stri
             rate = static_cast<int>(Get32(b, body + 4));
             bits = Get16(b, body + 14);
         } else if (id == "data") {
-            if (bits != 16 || channels < 1 || rate <= 0) return fail("only 16-bit PCM with a fmt chunk first is supported");
+            if (bits != 16 || channels < 1 || rate <= 0)
+                return fail("only 16-bit PCM with a fmt chunk first is supported");
             size_t frames = size / (2u * static_cast<size_t>(channels));
             std::vector<int16_t> pcm(frames);
             for (size_t i = 0; i < frames; ++i)

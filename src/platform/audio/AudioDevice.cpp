@@ -209,8 +209,10 @@ AudioDevice& AudioDevice::Open(const char* deviceName) {
         Log::Info("Audio: sound is off (silent backend requested)");
     } else {
         backend = TryOpenAl(deviceName, name);
-        if (backend) Log::Info("Audio: playing on '" + name + "'");
-        else Log::Info("Audio: no sound device, running silent");
+        if (backend)
+            Log::Info("Audio: playing on '" + name + "'");
+        else
+            Log::Info("Audio: no sound device, running silent");
     }
     if (!backend) {
         backend = std::make_unique<SilentBackend>();

@@ -59,8 +59,10 @@ bool AudioMixer::TransitionToSnapshot(std::string_view name, float seconds) {
 
 bool AudioMixer::SetFloat(std::string_view name, float value) {
     float v = std::isfinite(value) ? std::clamp(value, kSilentDb, 20.0f) : 0.0f;
-    if (name == "SfxVolume") _sfxVolumeDb = v;
-    else if (name == "MusicVolume") _musicVolumeDb = v;
+    if (name == "SfxVolume")
+        _sfxVolumeDb = v;
+    else if (name == "MusicVolume")
+        _musicVolumeDb = v;
     else {
         Log::Warning("AudioMixer: no exposed parameter named '" + std::string(name) + "'");
         return false;
@@ -69,9 +71,12 @@ bool AudioMixer::SetFloat(std::string_view name, float value) {
 }
 
 bool AudioMixer::GetFloat(std::string_view name, float& value) const {
-    if (name == "SfxVolume") value = _sfxVolumeDb;
-    else if (name == "MusicVolume") value = _musicVolumeDb;
-    else return false;
+    if (name == "SfxVolume")
+        value = _sfxVolumeDb;
+    else if (name == "MusicVolume")
+        value = _musicVolumeDb;
+    else
+        return false;
     return true;
 }
 

@@ -93,9 +93,7 @@ void AudioSource::PlayDelayed(float seconds) {
     _delay = seconds;
 }
 
-void AudioSource::StartVoice() {
-    _voice = AudioDevice::Get().Start(*_clip, EffectiveGain(), _pitch, _loop, _position);
-}
+void AudioSource::StartVoice() { _voice = AudioDevice::Get().Start(*_clip, EffectiveGain(), _pitch, _loop, _position); }
 
 void AudioSource::Stop() {
     if (AudioDevice* d = AudioDevice::IfOpen()) d->Stop(_voice);
@@ -145,8 +143,10 @@ void AudioSource::Advance(float seconds) {
         _position += seconds * _pitch;
         float length = _clip->Duration();
         if (_position >= length) {
-            if (_loop && length > 0.0f) _position = std::fmod(_position, length);
-            else Stop();
+            if (_loop && length > 0.0f)
+                _position = std::fmod(_position, length);
+            else
+                Stop();
         }
     }
     AudioDevice* d = AudioDevice::IfOpen();

@@ -42,8 +42,14 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         {"drive_off", [] { return Synth::DriveOff(46); }},
         {"level_complete", [] { return Synth::LevelComplete(); }},
         {"pickup", [] { return Synth::Pickup(); }},
-        {"key_collected", [] { return Synth::Jingle({81, 88, 93}, 0.06f, 0.4f); }},
-        {"upgrade", [] { return Synth::Jingle({72, 79, 84, 88}, 0.07f, 0.6f); }},
+        {"key_collected",
+         [] {
+             return Synth::Jingle({81, 88, 93}, 0.06f, 0.4f);
+         }},
+        {"upgrade",
+         [] {
+             return Synth::Jingle({72, 79, 84, 88}, 0.07f, 0.6f);
+         }},
         {"toggle_click", [] { return Synth::Click(52); }},
         {"click", [] { return Synth::Click(51); }},
         {"fail", [] { return Synth::Fail(); }},
@@ -72,7 +78,8 @@ std::shared_ptr<const AudioClip> SoundLibrary::Get(std::string_view name) {
             return clip;
         }
     static std::set<std::string, std::less<>> warned;
-    if (warned.insert(std::string(name)).second) Log::Warning("SoundLibrary: no sound named '" + std::string(name) + "'");
+    if (warned.insert(std::string(name)).second)
+        Log::Warning("SoundLibrary: no sound named '" + std::string(name) + "'");
     return nullptr;
 }
 

@@ -133,7 +133,8 @@ std::vector<float> Modal(Random& rng, float baseHz, float hardness, const float*
     }
     Svf f;
     size_t burst = Samples(0.0008f + 0.0012f * h);
-    for (size_t i = 0; i < burst && i < s.size(); ++i) s[i] += (0.3f + 0.7f * h) * f.Band(rng.Range(-1.0f, 1.0f), baseHz * 3.0f, 1.0f);
+    for (size_t i = 0; i < burst && i < s.size(); ++i)
+        s[i] += (0.3f + 0.7f * h) * f.Band(rng.Range(-1.0f, 1.0f), baseHz * 3.0f, 1.0f);
     return s;
 }
 }  // namespace
@@ -247,7 +248,8 @@ std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds, float fro
     for (size_t i = 0; i < s.size(); ++i) {
         float x = static_cast<float>(i) / static_cast<float>(s.size());
         // Exponential glide, fromHz -> peakHz over the first half, then peakHz -> toHz.
-        float hz = x < 0.5f ? fromHz * std::pow(peakHz / fromHz, 2.0f * x) : peakHz * std::pow(toHz / peakHz, 2.0f * x - 1.0f);
+        float hz =
+            x < 0.5f ? fromHz * std::pow(peakHz / fromHz, 2.0f * x) : peakHz * std::pow(toHz / peakHz, 2.0f * x - 1.0f);
         float noise = rng.Range(-1.0f, 1.0f);
         float v = b.Band(a.Band(noise, hz, 1.2f), hz, 1.2f);
         float env = std::pow(std::sin(kPi * x), 2.0f);
@@ -261,7 +263,8 @@ std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds, float fro
 std::shared_ptr<AudioClip> Synth::LevelComplete() {
     std::vector<float> s(Samples(1.3f), 0.0f);
     const int notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
-    for (int i = 0; i < 4; ++i) AddBell(s, 0.11f * static_cast<float>(i), NoteHz(notes[i]), i == 3 ? 0.95f : 0.5f, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        AddBell(s, 0.11f * static_cast<float>(i), NoteHz(notes[i]), i == 3 ? 0.95f : 0.5f, 1.0f);
     AddBell(s, 0.33f, NoteHz(79 - 12), 0.9f, 0.35f);
     Declick(s, 0.001f, 0.05f);
     Normalise(s, 0.8f);
@@ -270,7 +273,7 @@ std::shared_ptr<AudioClip> Synth::LevelComplete() {
 
 std::shared_ptr<AudioClip> Synth::Pickup() {
     std::vector<float> s(Samples(0.45f), 0.0f);
-    AddBell(s, 0.0f, NoteHz(83), 0.2f, 0.8f);   // B5
+    AddBell(s, 0.0f, NoteHz(83), 0.2f, 0.8f);    // B5
     AddBell(s, 0.07f, NoteHz(88), 0.38f, 1.0f);  // E6
     Declick(s, 0.001f, 0.03f);
     Normalise(s, 0.7f);
@@ -305,7 +308,7 @@ std::shared_ptr<AudioClip> Synth::Fail() {
             s[s0 + i] += env * f.Low(tri, 1800.0f);
         }
     };
-    tone(0.0f, NoteHz(67), 0.25f);  // G4
+    tone(0.0f, NoteHz(67), 0.25f);   // G4
     tone(0.22f, NoteHz(63), 0.45f);  // E flat 4
     Declick(s, 0.001f, 0.02f);
     Normalise(s, 0.6f);
@@ -319,7 +322,8 @@ std::shared_ptr<AudioClip> Synth::Fireworks(uint64_t seed) {
     Svf thump;
     for (size_t i = 0; i < Samples(0.25f); ++i) {
         float t = static_cast<float>(i) / kRate;
-        s[i] += 0.9f * std::exp(-t * 18.0f) * (std::sin(kTwoPi * 70.0f * t) + 0.5f * thump.Low(rng.Range(-1.0f, 1.0f), 400.0f));
+        s[i] += 0.9f * std::exp(-t * 18.0f) *
+                (std::sin(kTwoPi * 70.0f * t) + 0.5f * thump.Low(rng.Range(-1.0f, 1.0f), 400.0f));
     }
     // Crackles: tiny bright clicks, thinning out and getting quieter.
     for (int c = 0; c < 160; ++c) {
@@ -329,7 +333,8 @@ std::shared_ptr<AudioClip> Synth::Fireworks(uint64_t seed) {
         Svf f;
         float hz = rng.Range(2500.0f, 7000.0f);
         for (size_t i = 0; i < len && at + i < s.size(); ++i)
-            s[at + i] += amp * Hann(static_cast<float>(i) / static_cast<float>(len)) * f.Band(rng.Range(-1.0f, 1.0f), hz, 2.0f);
+            s[at + i] +=
+                amp * Hann(static_cast<float>(i) / static_cast<float>(len)) * f.Band(rng.Range(-1.0f, 1.0f), hz, 2.0f);
     }
     Declick(s, 0.001f, 0.05f);
     Normalise(s, 0.7f);

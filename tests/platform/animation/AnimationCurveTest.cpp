@@ -13,12 +13,15 @@ TEST(AnimationCurveTest, EasesAtSamplePoints) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f, 0.5f},     {Ease::EaseIn, 0.5f, 0.125f},        {Ease::EaseOut, 0.5f, 0.875f},
+        {Ease::Linear, 0.5f, 0.5f},        {Ease::EaseIn, 0.5f, 0.125f},      {Ease::EaseOut, 0.5f, 0.875f},
         {Ease::EaseInOut, 0.25f, 0.0625f}, {Ease::EaseInOut, 0.75f, 0.9375f}, {Ease::Bounce, 0.5f, 0.765625f},
-        {Ease::Constant, 0.99f, 0.0f},  {Ease::Constant, 1.0f, 1.0f},        {Ease::Back, 0.0f, 0.0f},
+        {Ease::Constant, 0.99f, 0.0f},     {Ease::Constant, 1.0f, 1.0f},      {Ease::Back, 0.0f, 0.0f},
     };
-    for (const auto& c : cases) EXPECT_NEAR(AnimationCurve(c.ease).Evaluate(c.x), c.expected, 1e-4f) << static_cast<int>(c.ease) << " at " << c.x;
-    for (Ease e : {Ease::Linear, Ease::EaseIn, Ease::EaseOut, Ease::EaseInOut, Ease::Back, Ease::Bounce, Ease::Constant}) {
+    for (const auto& c : cases)
+        EXPECT_NEAR(AnimationCurve(c.ease).Evaluate(c.x), c.expected, 1e-4f)
+            << static_cast<int>(c.ease) << " at " << c.x;
+    for (Ease e :
+         {Ease::Linear, Ease::EaseIn, Ease::EaseOut, Ease::EaseInOut, Ease::Back, Ease::Bounce, Ease::Constant}) {
         EXPECT_NEAR(AnimationCurve(e).Evaluate(1.0f), 1.0f, 1e-5f);
         EXPECT_NEAR(AnimationCurve(e).Evaluate(2.0f), 1.0f, 1e-5f);  // clamped
     }

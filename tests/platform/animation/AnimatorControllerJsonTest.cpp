@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
@@ -80,15 +78,18 @@ TEST(AnimatorControllerJsonTest, BrokenDocumentsGiveErrorsNamingWhere) {
         {R"({"transitions": [{"from": "appear", "to": "finish"}]})", "needs conditions or an exit time"},
         {R"({"transitions": [{"from": "*", "to": "finish", "conditions": [{"int": "Active 1", "greater": 1}]}]})",
          "does not suit parameter 'Active 1'"},
-        {R"({"transitions": [{"from": "*", "to": "finish", "conditions": [{"bool": "missing"}]}]})", "no parameter 'missing'"},
+        {R"({"transitions": [{"from": "*", "to": "finish", "conditions": [{"bool": "missing"}]}]})",
+         "no parameter 'missing'"},
         {R"({"parameters": [{"name": "n", "type": "string"}]})", "parameter 0 ('n'): unknown type 'string'"},
         {R"([1, 2, 3])", "expected an object"},
     };
     for (const auto& c : cases) {
         Json doc = Json::parse(kStar);
         Json patch = Json::parse(c.patch);
-        if (patch.is_object()) doc.merge_patch(patch);
-        else doc = patch;
+        if (patch.is_object())
+            doc.merge_patch(patch);
+        else
+            doc = patch;
         std::string error;
         EXPECT_EQ(AnimatorController::FromJson(doc, "Star.json", error), nullptr) << c.patch;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << "error: " << error << "\nwanted: " << c.fragment;
@@ -110,8 +111,8 @@ protected:
         oldRoot = Resources::Root();
         // One folder per test and process: ctest runs tests side by side.
         dir = std::filesystem::temp_directory_path() /
-              ("dunefall_animator_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
+              ("dunefall_animator_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "animations");
         Write("animations/Star.json", kStar);
         Write("animations/Bad.json", "{ \"states\": [ { \"name\": ");
@@ -160,9 +161,11 @@ TEST_F(AnimatorFilesTest, TemplatesNameAControllerOrCarryOneInline) {
     auto t = Template::FromJson(tmpl, "Star template", error);
     ASSERT_NE(t, nullptr) << error;
 
-    Json inlineTmpl = {{"root",
-                        {{"name", "Inline"},
-                         {"components", Json::array({{{"type", "Animator"}, {"unscaledTime", true}, {"definition", Json::parse(kStar)}}})}}}};
+    Json inlineTmpl = {
+        {"root",
+         {{"name", "Inline"},
+          {"components",
+           Json::array({{{"type", "Animator"}, {"unscaledTime", true}, {"definition", Json::parse(kStar)}}})}}}};
     auto t2 = Template::FromJson(inlineTmpl, "Inline template", error);
     ASSERT_NE(t2, nullptr) << error;
 

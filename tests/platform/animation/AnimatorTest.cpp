@@ -41,7 +41,8 @@ protected:
         star = scene.CreateObject("Star1", &stars->GetTransform());
         animator = root->AddComponent<Animator>();
         animator->SetController(Panel());
-        animator->AnimationEvent.Add([this](std::string n) { events.push_back(n + "@" + animator->CurrentStateName()); });
+        animator->AnimationEvent.Add(
+            [this](std::string n) { events.push_back(n + "@" + animator->CurrentStateName()); });
         animator->StateEnded.Add([this](std::string n) { events.push_back("end:" + n); });
     }
     void Frames(int n, float dt = 0.05f) {

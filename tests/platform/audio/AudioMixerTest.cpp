@@ -11,8 +11,8 @@ TEST(AudioMixerTest, DbToGainMapping) {
         float db;
         float gain;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-6.0206f, 0.5f}, {-12.0f, 0.2512f}, {-20.0f, 0.1f},
-                          {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f}, {-120.0f, 0.0f}, {6.0206f, 2.0f}};
+    const Case cases[] = {{0.0f, 1.0f},         {-6.0206f, 0.5f}, {-12.0f, 0.2512f}, {-20.0f, 0.1f},
+                          {-79.9f, 1.0116e-4f}, {-80.0f, 0.0f},   {-120.0f, 0.0f},   {6.0206f, 2.0f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(AudioMixer::DbToGain(c.db), c.gain, c.gain * 1e-3f + 1e-7f) << c.db << " dB";
         if (c.gain > 0.0f) {

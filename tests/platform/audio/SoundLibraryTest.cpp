@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundLibrary.h"
@@ -36,7 +35,8 @@ bool SeamIsSmooth(const AudioClip& clip) {
 
 std::vector<float> Sine(float hz) {
     std::vector<float> s(44100);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / 44100.0f);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / 44100.0f);
     return s;
 }
 
@@ -90,7 +90,8 @@ TEST(SoundLibraryTest, WavRoundTripAndBadFiles) {
     ASSERT_NE(back, nullptr) << error;
     EXPECT_EQ(back->SampleRate(), clip->SampleRate());
     ASSERT_EQ(back->SampleCount(), clip->SampleCount());
-    for (size_t i = 0; i < clip->SampleCount(); i += 97) EXPECT_NEAR(back->Samples()[i], clip->Samples()[i], 1.0f / 16000.0f);
+    for (size_t i = 0; i < clip->SampleCount(); i += 97)
+        EXPECT_NEAR(back->Samples()[i], clip->Samples()[i], 1.0f / 16000.0f);
 
     std::string junk = (dir / "junk.wav").string();
     if (FILE* f = std::fopen(junk.c_str(), "wb")) {
