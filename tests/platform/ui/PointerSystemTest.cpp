@@ -93,9 +93,10 @@ TEST_F(PointerSystemTest, ButtonClicksOnPressAndReleaseWithoutDrag) {
     Up({500, 500});
     EXPECT_EQ(clicks, 2);
 
-    // Down and up within one frame count as a tap.
+    // Down and up within one frame count as a tap: pressed in that frame, released in the next.
     input->Feed({InputEvent::Kind::FingerDown, 0, {500, 500}});
     input->Feed({InputEvent::Kind::FingerUp, 0, {500, 500}});
+    scene.Frame(0.02f);
     scene.Frame(0.02f);
     EXPECT_EQ(clicks, 3);
 
