@@ -15,6 +15,8 @@ class Time;
 class Collider2D;
 struct Collision2D;
 struct PointerEventData;
+template <typename T>
+class FieldList;
 
 /// Identifies a running routine so that it can be stopped.
 struct RoutineId {
