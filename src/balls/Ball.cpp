@@ -5,6 +5,7 @@
 #include "balls/BallsManager.h"
 #include "balls/BallsMaterialManager.h"
 #include "balls/BallsSoundManager.h"
+#include "balls/MarkComponent.h"
 #include "sdk/Mavlo.h"
 #include "core/GameManager.h"
 #include "devices/HoleWithBalls.h"
@@ -50,6 +51,8 @@ void Ball::Awake() {
     if (BallsManager* m = Registry()) m->AddBall(*this);
     Ugly();
 }
+
+void Ball::SetRenderer(MeshRenderer* r) { _renderer = r; }
 
 BallUgly* Ball::Ugly() {
     if (!_ugly) {
@@ -193,8 +196,8 @@ void Ball::Update() {
         }
         // Grey to colour: the per-renderer colours blend towards the target material's.
         _blend = std::min(1.0f, _blend + 8.0f * GetTime().DeltaTime());
-        Color light = target->FindColor(LightColor).value_or(_blendFromLight);
-        Color shadow = target->FindColor("_ShadowColor").value_or(_blendFromShadow);
+        Color light = target->Properties().FindColor(LightColor).value_or(_blendFromLight);
+        Color shadow = target->Properties().FindColor("_ShadowColor").value_or(_blendFromShadow);
         r->PropertyBlock().SetColor("_LColor", Color::Lerp(_blendFromLight, light, _blend));
         r->PropertyBlock().SetColor("_SColor", Color::Lerp(_blendFromShadow, shadow, _blend));
         if (_blend >= 1.0f) _blending = false;
@@ -257,8 +260,8 @@ void Ball::Pop(Vec2 direction) {
 
 Color Ball::HueShifted(Color c) const {
     const std::shared_ptr<Material>& m = StyleMaterialOverride ? StyleMaterialOverride : _activeMaterial;
-    if (!m || !m->FindColor(LightColor)) return c;
-    Vec3 hsvTarget = RgbToHsv(*m->FindColor(LightColor));
+    if (!m || !m->Properties().FindColor(LightColor)) return c;
+    Vec3 hsvTarget = RgbToHsv(*m->Properties().FindColor(LightColor));
     Vec3 hsv = RgbToHsv(c);
     Color out = HsvToRgb({hsvTarget.x, hsv.y, hsv.z});
     out.a = 1.0f;
@@ -285,8 +288,8 @@ void Ball::ColorizeTrailRenderer(TrailRenderer& renderer) {
         }
         return;
     }
-    if (_activeMaterial && _activeMaterial->FindColor(LightColor)) {
-        Color c = *_activeMaterial->FindColor(LightColor);
+    if (_activeMaterial && _activeMaterial->Properties().FindColor(LightColor)) {
+        Color c = *_activeMaterial->Properties().FindColor(LightColor);
         renderer.colorGradient = Gradient::TwoColors(c, c);
     }
 }
@@ -345,9 +348,9 @@ void BallStyleTransform::Apply(Ball& ball, const BallStyle* style, Ball::BallSta
     if (r && source) {
         Color previousLight = r->PropertyBlock().FindColor("_LColor").value_or(Color::Gray());
         Color previousShadow = r->PropertyBlock().FindColor("_SColor").value_or(Color::Gray());
-        if (auto c = source->FindColor("_LightColor")) r->PropertyBlock().SetColor("_LColor", *c);
-        if (auto c = source->FindColor("_ShadowColor")) r->PropertyBlock().SetColor("_SColor", *c);
-        if (auto v = source->FindVector("_Curvature")) r->PropertyBlock().SetVector("_LCurvature", *v);
+        if (auto c = source->Properties().FindColor("_LightColor")) r->PropertyBlock().SetColor("_LColor", *c);
+        if (auto c = source->Properties().FindColor("_ShadowColor")) r->PropertyBlock().SetColor("_SColor", *c);
+        if (auto v = source->Properties().FindVector("_Curvature")) r->PropertyBlock().SetVector("_LCurvature", *v);
         if (state == Ball::BallState::Activating) {
             // The blend starts from the grey the ball showed and reaches its colour.
             ball._blendFromLight = previousLight;

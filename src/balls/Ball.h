@@ -41,7 +41,7 @@ public:
     const BallStyle* Style();
 
     MeshRenderer* Renderer() const { return _renderer.Get(); }
-    void SetRenderer(MeshRenderer* r) { _renderer = r; }
+    void SetRenderer(MeshRenderer* r);
     Rigidbody2D* Rigidbody() const { return _rigidbody.Get(); }
     const std::shared_ptr<Material>& ActiveMaterial() const { return _activeMaterial; }
     void SetActiveMaterial(std::shared_ptr<Material> m) { _activeMaterial = std::move(m); }

@@ -20,16 +20,17 @@ Handle<AudioSource> BallsSoundManager::MakeSource(const char* clip, float volume
 }
 
 void BallsSoundManager::Awake() {
-    const char* plain[3] = {"impact_soft", "impact_medium", "impact_hard"};
-    const char* pin[3] = {"pin_soft", "pin_medium", "pin_hard"};
-    const char* car[3] = {"car_soft", "car_medium", "car_hard"};
+    const char* plain[3] = {"ball_hit_0", "ball_hit_1", "ball_hit_2"};
+    const char* pin[3] = {"pin_hit_0", "pin_hit_1", "pin_hit_2"};
+    const char* drill[3] = {"drill_hit_0", "drill_hit_1", "drill_hit_2"};
+    const char* car[3] = {"truck_hit_0", "truck_hit_1", "truck_hit_2"};
     for (int i = 0; i < 3; ++i) {
         BallCollisionSound[i] = MakeSource(plain[i], 0.35f + 0.2f * static_cast<float>(i));
         BallCollisionPinSound[i] = MakeSource(pin[i], 0.4f + 0.2f * static_cast<float>(i));
         BallCollisionCarSound[i] = MakeSource(car[i], 0.4f + 0.2f * static_cast<float>(i));
-        BallCollisionDrillSound[i] = MakeSource(plain[i], 0.5f);
+        BallCollisionDrillSound[i] = MakeSource(drill[i], 0.5f);
     }
-    ActivationSound = MakeSource("pop", 0.5f);
+    ActivationSound = MakeSource("ball_activation", 0.5f);
 }
 
 void BallsSoundManager::OnBallsCollision(float v, Vec3 position, GameObject* obj) {

@@ -1,8 +1,11 @@
 #include "balls/FinishPlace.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
-#include "platform/ui/WorldLabel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiBuilder.h"
+#include "ui/WorldCanvas.h"
 
 namespace df {
 
@@ -10,8 +13,26 @@ static const ComponentRegistration<FinishPlace> kFinishPlace("FinishPlace", &Fin
 
 void FinishPlace::Describe(FieldList<FinishPlace>& f) {
     f("FinishStand", &FinishPlace::FinishStand)("CompletedSound", &FinishPlace::CompletedSound);
-    f("Checkmark", &FinishPlace::Checkmark)("GemsIcon", &FinishPlace::GemsIcon);
-    f("BallsLeftText", &FinishPlace::BallsLeftText)("CompleteButtonAttachPoint", &FinishPlace::CompleteButtonAttachPoint);
+    f("CompleteButtonAttachPoint", &FinishPlace::CompleteButtonAttachPoint)("counterOffset", &FinishPlace::counterOffset);
+}
+
+void FinishPlace::Awake() {
+    if (BallsLeftText) return;
+    Label* text = WorldCanvas::CreateLabel(GetScene(), GetGameObject(), counterOffset, 96, Color::White());
+    text->GetGameObject().SetName("BallsLeftText");
+    BallsLeftText = text;
+    Label* check = UiBuilder::Text(text, UiRect::Centered({200, 200}), "\u2714", 120, Color::Hex(0x57e36b));
+    check->GetGameObject().SetName("Checkmark");
+    check->GetGameObject().SetActive(false);
+    Checkmark = &check->GetGameObject();
+    Label* gem = UiBuilder::Text(text, UiRect::At({0.5f, 0.5f}, {90, 90}, {-60, 0}), "\u25C6", 72, Color::Hex(0x7df9ff));
+    gem->GetGameObject().SetName("GemsIcon");
+    gem->GetGameObject().SetActive(false);
+    GemsIcon = &gem->GetGameObject();
+}
+
+void FinishPlace::OnDestroy() {
+    if (Label* text = BallsLeftText.Get()) GameObject::Destroy(&text->GetGameObject());
 }
 
 }  // namespace df

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -7,18 +8,24 @@ namespace df {
 
 class AudioSource;
 class GameObject;
-class WorldLabel;
+class Label;
 
-/// Where the truck stands in a level, with the finish display the level drives.
+/// Where the truck stands in a level, with the finish display the level drives. The counter
+/// over the truck, its checkmark and gem icon float on the world-label canvas; they are made
+/// here when the level is created and go with it.
 class FinishPlace : public Component {
 public:
     Handle<GameObject> FinishStand;
     Handle<AudioSource> CompletedSound;
     Handle<GameObject> Checkmark;
     Handle<GameObject> GemsIcon;
-    Handle<WorldLabel> BallsLeftText;
+    Handle<Label> BallsLeftText;
     Handle<GameObject> CompleteButtonAttachPoint;
+    /// Where the counter floats, relative to the finish place (world units).
+    Vec3 counterOffset{0, 3.2f, 0};
 
+    void Awake() override;
+    void OnDestroy() override;
     static void Describe(FieldList<FinishPlace>& f);
 };
 

@@ -60,7 +60,7 @@ void GameManager::Init() {
     _analytics = std::make_unique<df::AnalyticsManager>();
     _levelLoader = GetGameObject().GetComponent<LevelLoader>();
     _data = std::make_unique<GameData>(true);
-    _visualData = std::make_unique<GameVisualData>(*_data);
+    _visualData = std::make_unique<GameVisualData>(*_data, nullptr);
     _eventsManager = std::make_unique<EventsManager>();
     _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
@@ -99,7 +99,7 @@ void GameManager::StartLevel(bool restart, bool forceShowMenu) {
     Level* current = _currentLevel.Get();
     if (!current) return;
 
-    int carId = _data->GetCarsData().GetSelectedCarId();
+    int carId = _data->GetCarsData()->GetSelectedCarId();
     const Template* truck = nullptr;
     if (!finishTemplates.empty())
         truck = finishTemplates[static_cast<size_t>(std::clamp(carId, 0, static_cast<int>(finishTemplates.size()) - 1))].Get();

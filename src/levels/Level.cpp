@@ -20,7 +20,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
-#include "platform/ui/WorldLabel.h"
+#include "platform/ui/Label.h"
 #include "sdk/Mavlo.h"
 
 namespace df {
@@ -113,7 +113,7 @@ void Level::Update() {
 void Level::RefreshCounter(int b) {
     if (!FinishPlace) return;
     int v = _isBonus ? b : BallsToWin - b;
-    if (WorldLabel* text = FinishPlace->BallsLeftText.Get()) text->SetText(v > 0 ? std::to_string(v) : "");
+    if (Label* text = FinishPlace->BallsLeftText.Get()) text->text = v > 0 ? std::to_string(v) : "";
     if (GameObject* check = FinishPlace->Checkmark.Get()) check->SetActive(v <= 0);
     if (_isBonus && v > 0)
         if (GameObject* gems = FinishPlace->GemsIcon.Get()) {
@@ -155,11 +155,11 @@ void Level::ShowPerfect() {
 
 void Level::ShowPerfectInternal() {
     if (!FinishPlace) return;
-    if (WorldLabel* text = FinishPlace->BallsLeftText.Get()) {
+    if (Label* text = FinishPlace->BallsLeftText.Get()) {
         bool translate = Mavlo::gameConfig()->translationsEnabled == 1;
-        text->SetText(translate ? Mavlo::getLocalizedString("game_screen_label_perfect") : "perfect!");
-        text->SetColor({1.0f, 0.91f, 0.44f, 1.0f});
-        text->SetFontSize(text->FontSize() * 0.85f);
+        text->text = translate ? Mavlo::getLocalizedString("game_screen_label_perfect") : "perfect!";
+        text->color = {1.0f, 0.91f, 0.44f, 1.0f};
+        text->fontSize = static_cast<int>(static_cast<float>(text->fontSize) * 0.85f);
     }
     if (GameObject* check = FinishPlace->Checkmark.Get()) check->SetActive(false);
 }

@@ -5,6 +5,7 @@
 #include "persistence/LevelConfigEntry.h"
 #include "sdk/Mavlo.h"
 #include "levels/ChunkedLevel.h"
+#include "balls/FinishPlace.h"
 #include "levels/Level.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -1,0 +1,102 @@
+#include "ui/GameUIManager.h"
+
+#include "core/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Serialization.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilder.h"
+#include "progress/GameData.h"
+#include "sdk/Mavlo.h"
+
+namespace df {
+
+static const ComponentRegistration<GameUIManager> kUi("GameUIManager", &GameUIManager::Describe);
+
+void GameUIManager::Describe(FieldList<GameUIManager>& f) { f("winAnimationTimeout", &GameUIManager::winAnimationTimeout); }
+
+void GameUIManager::Awake() { Build(); }
+
+void GameUIManager::Build() {
+    Scene& scene = GetScene();
+    Canvas* canvas = UiBuilder::CreateCanvas(scene, "Game UI", {1080, 1920}, 0.5f, 10);
+    _canvas = canvas;
+    _levelText = UiBuilder::Text(canvas, UiRect::At({0.5f, 1.0f}, {700, 140}, {0, -60}), "", 72, Color::White());
+    _restart = UiBuilder::Button(canvas, UiRect::At({0.0f, 1.0f}, {150, 150}, {40, -55}), "\u21BB", Color::Hex(0x3a86ff),
+                                 [] {
+                                     if (GameManager* gm = GameManager::Instance()) gm->RestartLevel();
+                                 },
+                                 "Restart");
+
+    auto* result = UiBuilder::Panel(canvas, UiRect::Fill(), "Result");
+    UiBuilder::Image(result, UiRect::Fill(), Color::Hex(0x10131c, 0.72f), "Dim");
+    UiBuilder::Image(result, UiRect::Centered({860, 980}), Color::Hex(0xfff4de), "Card");
+    _resultTitle = UiBuilder::Text(result, UiRect::Centered({800, 140}, {0, 330}), "Level complete!", 80, Color::Hex(0x3d2c1e));
+    _resultStars = UiBuilder::Text(result, UiRect::Centered({800, 200}, {0, 140}), "", 150, Color::Hex(0xffb703));
+    UiBuilder::Button(result, UiRect::Centered({620, 170}, {0, -90}), "Next level", Color::Hex(0x2a9d8f), [this] { PressNextLevel(); },
+                      "Next");
+    UiBuilder::Button(result, UiRect::Centered({620, 150}, {0, -290}), "Replay", Color::Hex(0xe76f51), [this] { PressReplay(); },
+                      "Replay");
+    result->GetGameObject().SetActive(false);
+    _result = &result->GetGameObject();
+
+    auto* sounds = scene.CreateObject("UI Sounds", &GetTransform());
+    _driveOff = sounds->AddComponent<AudioSource>();
+    _driveOff->SetClip(SoundLibrary::Get("drive_off"));
+    _jingle = sounds->AddComponent<AudioSource>();
+    _jingle->SetClip(SoundLibrary::Get("level_complete"));
+}
+
+void GameUIManager::OnLevelStarted() {
+    if (GameObject* r = _result.Get()) r->SetActive(false);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (Label* t = _levelText.Get())
+        t->text = gm->sessionData.IsBonusLevel ? std::string("Bonus level") : "Level " + std::to_string(gm->sessionData.Level + 1);
+    if (Button* b = _restart.Get()) b->GetGameObject().SetActive(true);
+}
+
+void GameUIManager::ShowResult() {
+    GameManager* gm = GameManager::Instance();
+    int stars = gm ? gm->sessionData.StarsForLevel : 0;
+    bool bonus = gm && gm->sessionData.IsBonusLevel;
+    if (Label* t = _resultTitle.Get()) t->text = bonus ? "Bonus complete!" : "Level complete!";
+    if (Label* s = _resultStars.Get()) {
+        std::string text;
+        for (int i = 0; i < 3; ++i) text += i < stars ? "\u2605" : "<color=#d8cbb5>\u2605</color>";
+        s->text = bonus ? "" : text;
+    }
+    if (Button* b = _restart.Get()) b->GetGameObject().SetActive(false);
+    if (GameObject* r = _result.Get()) r->SetActive(true);
+    if (AudioSource* j = _jingle.Get()) j->Play();
+}
+
+bool GameUIManager::ResultShowing() const {
+    GameObject* r = _result.Get();
+    return r && r->ActiveSelf();
+}
+
+void GameUIManager::PressNextLevel() {
+    if (GameManager* gm = GameManager::Instance()) gm->GoToLevelOffset(0, false);
+}
+
+void GameUIManager::PressReplay() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    gm->sessionData.LevelRestartedFromWinScreen = true;
+    gm->GoToLevelOffset(-1, false);
+}
+
+void GameUIManager::PlayCarDriveOff(float delay) {
+    if (AudioSource* s = _driveOff.Get()) s->PlayDelayed(delay);
+}
+
+void GameUIManager::ShowRateApp() { Mavlo::showCustomRateAppPopup(5); }
+
+}  // namespace df

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace df {
+
+class AudioSource;
+class Button;
+class Canvas;
+class GameObject;
+class Label;
+
+/// The game scene's screens: the in-level HUD (level number, restart) and the result panel
+/// that follows a won level (stars, next level, replay).
+class GameUIManager : public Component {
+public:
+    /// The finish countdown, seconds from the finish to the result screen.
+    float winAnimationTimeout = 2.5f;
+
+    void Awake() override;
+    void OnLevelStarted();
+    void ShowResult();
+    bool ResultShowing() const;
+    void SetLevelSliderHidden(bool) {}
+    void PlayCarDriveOff(float delay);
+    void ShowRateApp();
+
+    /// The buttons of the result panel, for tests and replays that press them.
+    void PressNextLevel();
+    void PressReplay();
+
+    static void Describe(FieldList<GameUIManager>& f);
+
+private:
+    void Build();
+    Handle<Canvas> _canvas;
+    Handle<Label> _levelText;
+    Handle<Button> _restart;
+    Handle<GameObject> _result;
+    Handle<Label> _resultTitle;
+    Handle<Label> _resultStars;
+    Handle<AudioSource> _driveOff;
+    Handle<AudioSource> _jingle;
+};
+
+}  // namespace df
