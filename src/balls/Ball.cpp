@@ -27,7 +27,7 @@ static const ComponentRegistration<BallUgly> kBallUgly("BallUgly", &BallUgly::De
 static const ComponentRegistration<NotBallRenderer> kNotBallRenderer("NotBallRenderer");
 
 void Ball::Describe(FieldList<Ball>& f) {
-    f("type", &Ball::type)("currentState", &Ball::currentState);
+    f("ballType", &Ball::type)("currentState", &Ball::currentState);
     f("splashTemplate", &Ball::splashTemplate)("splash2Template", &Ball::splash2Template);
 }
 

@@ -9,6 +9,7 @@
 #include "ground/Ground.h"
 #include "ground/GroundGeometry.h"
 #include "platform/audio/AudioSource.h"
+#include "core/InputRecording.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -124,10 +125,9 @@ Vec2 GroundController::ScreenToWorldPoint(Vec2 pos) const {
     return {w.x, w.y};
 }
 
-bool GroundController::CutInputLine(int touchId, Vec2 currPos, bool firstTouch, bool ignoreGravel) {
+bool GroundController::CutInputLine(int touchId, Vec2 to, bool firstTouch, bool ignoreGravel) {
     Vec2& last = _lastWorldPositions[static_cast<size_t>(touchId)];
     if (!firstTouch && IsMarker(last)) return false;
-    Vec2 to = ScreenToWorldPoint(currPos);
     Vec2 from = to;
     if (!firstTouch) {
         from = last;
@@ -146,8 +146,12 @@ bool GroundController::HandleInput() {
     bool attempted = false;
     InputSystem* input = GetScene().FindSystem<InputSystem>();
     if (!input) return false;
+    TouchRecorder* recorder = GetScene().FindSystem<TouchRecorder>();
     for (const Touch& touch : input->Touches()) {
         if (touch.fingerId >= MaxFingers || touch.fingerId < 0) continue;
+        // A replayed touch says where it lies; a live one is cast onto the ground plane.
+        Vec2 world = touch.world ? *touch.world : ScreenToWorldPoint(touch.position);
+        if (recorder) recorder->Note(touch, world);
         switch (touch.phase) {
             case TouchPhase::Began:
                 if (IsPointerOverUiObject(GetScene(), touch.position)) {
@@ -155,12 +159,12 @@ bool GroundController::HandleInput() {
                                                                                -std::numeric_limits<float>::infinity()};
                     continue;
                 }
-                attempted |= CutInputLine(touch.fingerId, touch.position, true, false);
+                attempted |= CutInputLine(touch.fingerId, world, true, false);
                 break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
             case TouchPhase::Ended:
-            case TouchPhase::Canceled: attempted |= CutInputLine(touch.fingerId, touch.position, false, false); break;
+            case TouchPhase::Canceled: attempted |= CutInputLine(touch.fingerId, world, false, false); break;
         }
     }
     if (attempted)

@@ -55,7 +55,7 @@ private:
     void DestroyGround(Ground& ground);
     void CutGroundPath(Ground& ground, const ClipperLib::Path& path, bool ignoreGravel);
     bool HandleInput();
-    bool CutInputLine(int touchId, Vec2 currPos, bool firstTouch, bool ignoreGravel);
+    bool CutInputLine(int touchId, Vec2 to, bool firstTouch, bool ignoreGravel);
     Vec2 ScreenToWorldPoint(Vec2 pos) const;
     bool CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bool ignoreGravel);
     static bool IsMarker(Vec2 p) { return std::isinf(p.x) && p.x < 0; }

@@ -89,7 +89,8 @@ std::vector<std::shared_ptr<ILevelDefinition>> LevelLoader::LoadLevelDefinitions
                 out.push_back(std::make_shared<ChunkedLevelDefinition>(id, seed, length));
                 continue;
             }
-        } else if (auto t = Resources::Load("Levels/" + entry); t && TemplateHasLevel(*t)) {
+        } else if (auto t = Resources::Exists("Levels/" + entry) ? Resources::Load("Levels/" + entry) : nullptr;
+                   t && TemplateHasLevel(*t)) {
             out.push_back(std::make_shared<LevelDefinition>(id, entry, t));
             continue;
         }

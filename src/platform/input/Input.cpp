@@ -45,12 +45,13 @@ void InputSystem::BeforeUpdate() {
         }
         switch (e.kind) {
             case InputEvent::Kind::FingerDown:
-                if (it == _touches.end()) _touches.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
+                if (it == _touches.end()) _touches.push_back({e.fingerId, e.position, {}, TouchPhase::Began, e.world});
                 break;
             case InputEvent::Kind::FingerMove:
                 if (it != _touches.end()) {
                     it->deltaPosition += e.position - it->position;
                     it->position = e.position;
+                    it->world = e.world;
                     if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
                 }
                 break;
@@ -59,6 +60,7 @@ void InputSystem::BeforeUpdate() {
                 if (it != _touches.end()) {
                     it->deltaPosition += e.position - it->position;
                     it->position = e.position;
+                    it->world = e.world;
                     it->phase = e.kind == InputEvent::Kind::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
                 }
                 break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -15,6 +16,8 @@ struct Touch {
     Vec2 position;
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    /// Where a replayed touch lies on the level plane; set only by recordings.
+    std::optional<Vec2> world;
 };
 
 /// A raw input event from a backend (SDL) or from a script (headless tests, replays).
@@ -23,6 +26,8 @@ struct InputEvent {
     Kind kind = Kind::FingerDown;
     int fingerId = 0;  // the mouse is finger 0
     Vec2 position;
+    /// Replays carry the level-plane point the recording saw, so cuts land exactly there.
+    std::optional<Vec2> world;
 };
 
 /// The scene's input for the current frame: touches with phases, the back key, the

@@ -1,0 +1,127 @@
+#include "core/GameContent.h"
+
+#include <cmath>
+
+#include "balls/BallsMaterialManager.h"
+#include "platform/animation/AnimationBindings.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderLibrary.h"
+#include "platform/render/TextureGenerators.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace df {
+namespace {
+
+MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f) {
+    auto m = BallsMaterialManager::MakeBallMaterial(light, shadow, curvature);
+    // Objects other than balls carry their toon colours on the material itself.
+    m->SetColor("_LColor", light);
+    m->SetColor("_SColor", shadow);
+    m->SetVector("_LCurvature", {curvature, curvature, curvature, 1.0f});
+    m->SetFloat("_Specular", 0.25f);
+    return m;
+}
+
+MaterialPtr Textured(const char* shader, TexturePtr texture, Color tint, float tiling) {
+    auto m = std::make_shared<Material>(shader, shader);
+    texture->wrap = Texture::Wrap::Repeat;
+    texture->mipmaps = true;
+    m->SetMainTexture(texture);
+    m->SetColor(tint);
+    m->SetVector("_MainTex_ST", {tiling, tiling, 0, 0});
+    // Ground faces and walls take either winding: outlines after cuts come in both.
+    m->doubleSided = true;
+    return m;
+}
+
+MaterialPtr Unlit(Color c, BlendMode blend = BlendMode::Opaque) {
+    auto m = std::make_shared<Material>("Unlit", "Unlit");
+    m->SetColor(c);
+    m->SetBlend(blend);
+    m->doubleSided = true;
+    return m;
+}
+
+/// A flat five-pointed star facing the camera, one unit across.
+std::shared_ptr<Mesh> StarMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices.push_back({0, 0, 0});
+    for (int i = 0; i < 10; ++i) {
+        float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+        float r = i % 2 == 0 ? 0.5f : 0.21f;
+        mesh->vertices.push_back({std::cos(a) * r, std::sin(a) * r, 0});
+    }
+    std::vector<uint32_t> tris;
+    for (uint32_t i = 0; i < 10; ++i) {
+        tris.push_back(0);
+        tris.push_back(1 + (i + 1) % 10);
+        tris.push_back(1 + i);
+    }
+    mesh->normals.assign(mesh->vertices.size(), {0, 0, -1});
+    mesh->SetTriangles(tris);
+    mesh->MarkChanged();
+    return mesh;
+}
+
+/// A cut gem: an octahedron, slightly taller than wide.
+std::shared_ptr<Mesh> GemMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0.5f, 0, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}, {0, 0, -0.5f}, {0, 0.6f, 0}, {0, -0.6f, 0}};
+    mesh->SetTriangles({4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 5, 1, 0, 5, 2, 1, 5, 3, 2, 5, 0, 3});
+    mesh->RecalculateNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
+void RegisterMaterials() {
+    RenderLibrary::RegisterMesh("Star", StarMesh());
+    RenderLibrary::RegisterMesh("Gem", GemMesh());
+    RenderLibrary::RegisterMaterial("Sand", Textured("Sand", TextureGenerators::SandGrain(256, 11), Color::White(), 0.35f));
+    RenderLibrary::RegisterMaterial(
+        "Wall", Textured("Wall", TextureGenerators::WallStrata(64, 256, 12), Color::White(), 0.5f));
+    RenderLibrary::RegisterMaterial(
+        "Back", Textured("Sand", TextureGenerators::SandGrain(256, 13, Color::Hex(0x9c6b3f)), Color::White(), 0.3f));
+    auto gravel = Textured("Sand", TextureGenerators::SandGrain(128, 14, Color::Hex(0x8d8f94)), Color::Hex(0xc9ccd1), 0.9f);
+    RenderLibrary::RegisterMaterial("Gravel", gravel);
+    RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));
+    RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
+    RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
+    RenderLibrary::RegisterMaterial("Truck Cream", Lit(Color::Hex(0xf1faee), Color::Hex(0xb9c4c9)));
+    RenderLibrary::RegisterMaterial("Truck Dark", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
+    RenderLibrary::RegisterMaterial("Truck Glass", Lit(Color::Hex(0xa8dadc), Color::Hex(0x457b9d), 0.8f));
+    RenderLibrary::RegisterMaterial("Stand", Lit(Color::Hex(0x8a5a35), Color::Hex(0x4a2f1d)));
+    RenderLibrary::RegisterMaterial("Star", Unlit(Color::Hex(0xffc93c)));
+    RenderLibrary::RegisterMaterial("Star Off", Unlit(Color::Hex(0x6b5b4b, 0.55f), BlendMode::Alpha));
+    RenderLibrary::RegisterMaterial("Fireworks", Unlit(Color::White(), BlendMode::Additive));
+}
+
+void RegisterBindings() {
+    AnimationBindings::Register("color", [](GameObject& g, const AnimValue& v, const std::string&) {
+        Color c{v.v[0], v.v[1], v.v[2], v.count >= 4 ? v.v[3] : 1.0f};
+        if (auto* graphic = g.GetComponent<Graphic>()) graphic->color = c;
+        else if (auto* r = g.GetComponent<MeshRenderer>()) r->PropertyBlock().SetColor("_Color", c);
+    });
+    AnimationBindings::Register("alpha", [](GameObject& g, const AnimValue& v, const std::string&) {
+        if (auto* group = g.GetComponent<CanvasGroup>()) group->alpha = v.v[0];
+        else if (auto* graphic = g.GetComponent<Graphic>()) graphic->color.a = v.v[0];
+    });
+    AnimationBindings::Register("materialFloat", [](GameObject& g, const AnimValue& v, const std::string& name) {
+        if (auto* r = g.GetComponent<MeshRenderer>()) r->PropertyBlock().SetFloat(name, v.v[0]);
+    });
+}
+
+}  // namespace
+
+void GameContent::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterMaterials();
+    RegisterBindings();
+}
+
+}  // namespace df

@@ -1,0 +1,88 @@
+#include "core/GameSession.h"
+
+#include <charconv>
+
+#include "core/GameContent.h"
+#include "core/GameManager.h"
+#include "levels/Level.h"
+#include "persistence/LevelConfigEntry.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/PointerSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace df {
+
+GameSession::GameSession(uint64_t seed, Vec2 screenSize) : _scene(std::make_unique<Scene>("Game", seed)), _screenSize(screenSize) {
+    GameContent::Register();
+    _scene->GetSystem<InputSystem>().SetScreenSize(screenSize);
+    _scene->GetSystem<UiSystem>().SetScreenSize(screenSize);
+    Scene& scene = *_scene;
+    // Pointer hits in the level: the first object under the finger that takes pointer events
+    // (the truck's touch part, dials and sliders of devices).
+    scene.GetSystem<PointerSystem>().SetWorldHitTester([&scene](Vec2 screen) -> GameObject* {
+        Camera* cam = Camera::Main(scene);
+        if (!cam) return nullptr;
+        Ray ray = cam->ScreenPointToRay(screen);
+        if (std::fabs(ray.direction.z) < 1e-6f) return nullptr;
+        float t = -ray.origin.z / ray.direction.z;
+        if (t <= 0.0f) return nullptr;
+        Vec3 p = ray.GetPoint(t);
+        for (Collider2D* c : scene.GetSystem<PhysicsWorld>().OverlapPointAll({p.x, p.y}))
+            for (GameObject* g = &c->GetGameObject(); g; g = g->ParentObject())
+                for (const auto& comp : g->Components())
+                    if (comp->WantsPointerEvents() && comp->IsActiveAndEnabled()) return g;
+        return nullptr;
+    });
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::Start() {
+    auto t = Resources::Load("Scenes/Game");
+    if (!t) return false;
+    return _scene->Instantiate(*t) != nullptr;
+}
+
+GameManager* GameSession::Manager() const { return GameManager::Instance(); }
+
+Level* GameSession::CurrentLevel() const {
+    GameManager* gm = Manager();
+    return gm ? gm->GetCurrentLevel() : nullptr;
+}
+
+Vec2 GameSession::WorldToScreen(Vec3 world) const {
+    Camera* cam = Camera::Main(*_scene);
+    if (!cam) return {};
+    Vec3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+void GameSession::Frame(float dt) { _scene->Frame(dt); }
+
+const UiDrawList& GameSession::BuildUi() {
+    _ui.Clear();
+    _scene->GetSystem<UiSystem>().BuildDrawList(_ui);
+    return _ui;
+}
+
+std::optional<int> GameSession::ResolveLevel(const std::string& nameOrNumber) {
+    int number = 0;
+    auto [ptr, ec] = std::from_chars(nameOrNumber.data(), nameOrNumber.data() + nameOrNumber.size(), number);
+    if (ec == std::errc() && ptr == nameOrNumber.data() + nameOrNumber.size()) {
+        if (number < 1) return std::nullopt;
+        return number - 1;
+    }
+    auto catalogue = LevelConfigEntry().GetValue();
+    for (size_t i = 0; i < catalogue.levels.size(); ++i)
+        if (catalogue.levels[i] == nameOrNumber) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+}  // namespace df
