@@ -10,6 +10,7 @@
 #include "levels/Level.h"
 #include "persistence/LevelConfigEntry.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "progress/GameData.h"
 
@@ -34,7 +35,7 @@ bool SelectStartLevel(const std::string& level) {
     auto catalogue = LevelConfigEntry().GetValue();
     for (const auto* list : {&catalogue.bonusLevels, &catalogue.fallbackLevels})
         for (const auto& name : *list)
-            if (name == level) {
+            if (name == level && Resources::Exists("Levels/" + name)) {
                 GameManager::ForceNextLevel(name);
                 return true;
             }

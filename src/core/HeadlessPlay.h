@@ -51,7 +51,8 @@ struct HeadlessPlayResult {
 
 /// Makes `level` (1-based number or catalogue name, as in HeadlessPlayOptions) the one the next
 /// game scene opens on: a main level through the save, any other catalogue entry through
-/// GameManager::ForceNextLevel. False when the catalogue does not know it.
+/// GameManager::ForceNextLevel. False when the catalogue does not know it (or, for a bonus or
+/// fallback entry, its template does not exist).
 bool SelectStartLevel(const std::string& level);
 
 /// Plays one level in a fresh game scene at full speed, as `play --replay` does: the recording's
