@@ -1,23 +1,20 @@
 #include "core/GameApp.h"
 
-#include <chrono>
 #include <iostream>
 
-#include <nlohmann/json.hpp>
-
-#include "balls/BallsCounter.h"
 #include "core/GameManager.h"
 #include "core/GameSession.h"
+#include "core/HeadlessPlay.h"
 #include "core/InputRecording.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
+#include "levels/LevelChecker.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/window/Application.h"
-#include "progress/GameData.h"
 #include "sdk/SdkBootstrap.h"
 #include "sdk/SimDumps.h"
 #include "ui/GameUIManager.h"
@@ -33,13 +30,10 @@ void ApplyCommon(const LaunchOptions& options) {
 /// Stores the level to open on; false (after a message) when the name or number means nothing.
 bool ApplyLevelOption(const LaunchOptions& options) {
     if (!options.level) return true;
-    auto index = GameSession::ResolveLevel(*options.level);
-    if (!index) {
+    if (!SelectStartLevel(*options.level)) {
         std::cerr << "Unknown level '" << *options.level << "': give a catalogue name or a number from 1\n";
         return false;
     }
-    GameData data(false);
-    data.SetLevel(*index);
     return true;
 }
 }  // namespace
@@ -111,71 +105,26 @@ int RunDesktop(const LaunchOptions& options) {
 
 namespace {
 
-/// Plays one level headless: nobody digs unless a recording does; a won level is finished by
-/// tapping the truck, as a player would.
+/// Plays one level headless and prints the result as one JSON line.
 int PlayHeadless(const LaunchOptions& options) {
-    if (!ApplyLevelOption(options)) return 2;
-    std::optional<InputRecording> replay;
+    HeadlessPlayOptions play;
+    play.level = *options.level;
+    play.seed = options.seed;
+    play.seconds = options.seconds;
     if (!options.replay.empty()) {
         std::string error;
-        replay = InputRecording::Load(options.replay, error);
-        if (!replay) {
+        play.recording = InputRecording::Load(options.replay, error);
+        if (!play.recording) {
             std::cerr << "dunefall-sim: " << error << "\n";
             return 2;
         }
     }
-    auto wallStart = std::chrono::steady_clock::now();
-    GameSession session(options.seed.value_or(replay ? replay->seed : 1), replay ? replay->screen : Vec2{540, 960});
-    if (replay) session.GetScene().GetSystem<TouchReplayer>().SetRecording(*replay);
-    if (!session.Start() || !session.Manager()) return 1;
-    if (replay) session.GetScene().GetSystem<TouchReplayer>().FeedNextFrame();
-    auto frameTime = [&](int64_t frame) { return replay ? replay->FrameTime(frame) : 1.0f / 60.0f; };
-    bool tapped = false;
-    int settledFrames = 0;
-    InputSystem& input = session.GetScene().GetSystem<InputSystem>();
-    session.Frame(frameTime(1));
-    double simulated = frameTime(1);
-    Level* level = session.CurrentLevel();
-    if (!level) return 1;
-    Handle<Level> levelHandle(level);
-    int ballsOnStart = level->BallsOnStart;
-    int ballsToWin = level->BallsToWin;
-    std::string name = level->definition ? level->definition->GetName() : "";
-    GameManager* gm = session.Manager();
-    while (simulated < options.seconds && gm->GetState() != GameManager::State::ResultScreen) {
-        Level* current = levelHandle.Get();
-        if (!current) break;
-        if (!tapped && current->MinBallsCollected() && current->FinishBucket) {
-            settledFrames = current->IsEverythingSettled() ? settledFrames + 1 : 0;
-            if (settledFrames > 30) {
-                Vec2 p = session.WorldToScreen(current->FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
-                input.Feed({InputEvent::Kind::FingerDown, 0, p});
-                input.Feed({InputEvent::Kind::FingerUp, 0, p});
-                tapped = true;
-            }
-        } else if (!tapped && current->IsEverythingSettled() && simulated > 3.0 &&
-                   (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {
-            if (++settledFrames > 120) break;
-        }
-        float dt = frameTime(session.GetScene().GetTime().FrameCount() + 1);
-        session.Frame(dt);
-        simulated += dt;
+    HeadlessPlayResult result = PlayLevelHeadless(play);
+    if (!result.error.empty()) {
+        std::cerr << "dunefall-sim: " << result.error << "\n";
+        return result.unknownLevel ? 2 : 1;
     }
-    Level* current = levelHandle.Get();
-    int delivered = current && current->FinishBucket ? current->FinishBucket->GetTotalContactedBalls() : 0;
-    bool won = gm->GetState() == GameManager::State::ResultScreen;
-    int stars = won ? gm->sessionData.StarsForLevel : (current ? current->GetStars() : 0);
-    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-    nlohmann::ordered_json out;
-    out["level"] = name;
-    out["ballsOnStart"] = ballsOnStart;
-    out["ballsToWin"] = ballsToWin;
-    out["delivered"] = delivered;
-    out["stars"] = stars;
-    out["won"] = won;
-    out["simulatedSeconds"] = std::round(simulated * 1000.0) / 1000.0;
-    out["wallMilliseconds"] = std::round(wallMs * 10.0) / 10.0;
-    std::cout << out.dump() << "\n";
+    std::cout << result.ToJson().dump() << "\n";
     return 0;
 }
 
@@ -188,6 +137,7 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::DumpConfig: return DumpConfig(options);
         case SimCommand::DumpSave: return DumpSave(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
+        case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);
         default: break;
     }
     std::cerr << "dunefall-sim: this command is not built yet\n";

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "balls/Ball.h"
 #include "balls/BallsCounter.h"
@@ -33,6 +34,7 @@ namespace df {
 static const ComponentRegistration<GameManager> kGameManager("GameManager", &GameManager::Describe);
 
 GameManager* GameManager::s_instance = nullptr;
+std::string GameManager::s_forcedLevel;
 
 void GameManager::Describe(FieldList<GameManager>& f) {
     f("finishTemplates", &GameManager::finishTemplates)("CameraFollower", &GameManager::CameraFollower);
@@ -82,6 +84,8 @@ void GameManager::StartLevel(bool restart, bool forceShowMenu) {
     int level = _data->GetLevel();
     if (sessionData.LevelRestartedFromWinScreen) _isBonusLevel = false;
     else if (!restart) _isBonusLevel = _isBonusLevel ? false : GameLogicUtil::IsTimeForBonusLevel(level);
+    if (!restart) _forcedLevel = std::exchange(s_forcedLevel, std::string());
+    if (!_forcedLevel.empty() && _levelLoader) _isBonusLevel = _levelLoader->IsBonusLevel(_forcedLevel);
     _visualData->Sync();
     sessionData.TargetCar = nullptr;
     sessionData.Level = level;
@@ -127,7 +131,9 @@ void GameManager::InstantiateLevel() {
         Log::Error("The game manager has no level loader");
         return;
     }
-    _currentLevel = _isBonusLevel ? loader->InstantiateBonusLevel(level) : loader->InstantiateLevel(level);
+    Level* forced = _forcedLevel.empty() ? nullptr : loader->InstantiateLevelNamed(_forcedLevel);
+    if (forced) _currentLevel = forced;
+    else _currentLevel = _isBonusLevel ? loader->InstantiateBonusLevel(level) : loader->InstantiateLevel(level);
 }
 
 void GameManager::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/EventsManager.h"
@@ -31,6 +32,10 @@ public:
     enum class State : int { Playing = 0, AwaitingResultScreen = 1, ResultScreen = 2 };
 
     static GameManager* Instance() { return s_instance; }
+    /// Tools and debugging: the next level started (not restarted) is the catalogue entry
+    /// `name` (a main, bonus or fallback level) instead of the saved one; a bonus-list entry
+    /// plays as a bonus level. Used by one start, then forgotten; an empty name clears it.
+    static void ForceNextLevel(std::string name) { s_forcedLevel = std::move(name); }
 
     std::vector<TemplateRef> finishTemplates;
     Handle<df::CameraBallFollower> CameraFollower;
@@ -90,6 +95,9 @@ private:
     void ShowInterstitial(const char* placement);
 
     static GameManager* s_instance;
+    static std::string s_forcedLevel;
+    /// The forced level this run plays (kept through restarts), empty for the saved one.
+    std::string _forcedLevel;
 
     std::unique_ptr<EventsManager> _eventsManager;
     std::unique_ptr<df::AnalyticsManager> _analytics;

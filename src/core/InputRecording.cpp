@@ -48,29 +48,54 @@ std::optional<InputRecording> InputRecording::Load(const std::string& file, std:
         return std::nullopt;
     }
     InputRecording r;
+    // The field being read, so a wrong type names where it is.
+    std::string field = "version";
     try {
-        if (doc.value("version", 0) != 1) {
-            error = file + ": unsupported version (expected 1)";
+        if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1) {
+            error = file + ": unsupported version " + (doc.contains("version") ? doc["version"].dump() : "(none)") +
+                    " (expected 1)";
             return std::nullopt;
         }
+        field = "level";
         r.level = doc.at("level").get<std::string>();
+        field = "seed";
         r.seed = doc.value("seed", uint64_t{1});
+        field = "screen";
         if (doc.contains("screen")) r.screen = {doc["screen"].at(0).get<float>(), doc["screen"].at(1).get<float>()};
+        field = "frameTime";
         r.frameTime = doc.value("frameTime", 1.0f / 60.0f);
         if (!(r.frameTime > 0.0f && r.frameTime < 1.0f)) {
             error = file + ": frameTime must be between 0 and 1 second";
             return std::nullopt;
         }
+        field = "frameTimes";
         if (doc.contains("frameTimes")) r.frameTimes = doc["frameTimes"].get<std::vector<float>>();
+        field = "events";
         int64_t last = 0;
         const auto& events = doc.at("events");
+        if (!events.is_array()) {
+            error = file + ": events must be an array";
+            return std::nullopt;
+        }
         for (size_t i = 0; i < events.size(); ++i) {
             const auto& e = events[i];
+            std::string where = file + ": event " + std::to_string(i);
+            field = "events[" + std::to_string(i) + "]";
             Entry entry;
             entry.frame = e.at("frame").get<int64_t>();
-            auto kind = KindOf(e.at("kind").get<std::string>());
-            if (!kind || entry.frame < 1 || entry.frame < last) {
-                error = file + ": event " + std::to_string(i) + " has a bad kind or frame";
+            std::string kindName = e.at("kind").get<std::string>();
+            auto kind = KindOf(kindName);
+            if (!kind) {
+                error = where + ": unknown kind '" + kindName + "' (down, move, up, cancel, back or shake)";
+                return std::nullopt;
+            }
+            if (entry.frame < 1) {
+                error = where + ": frame " + std::to_string(entry.frame) + " (frames count from 1)";
+                return std::nullopt;
+            }
+            if (entry.frame < last) {
+                error = where + ": out of order, frame " + std::to_string(entry.frame) + " after frame " +
+                        std::to_string(last);
                 return std::nullopt;
             }
             entry.kind = *kind;
@@ -80,7 +105,7 @@ std::optional<InputRecording> InputRecording::Load(const std::string& file, std:
             r.events.push_back(entry);
         }
     } catch (const nlohmann::json::exception& ex) {
-        error = file + ": " + ex.what();
+        error = file + ": " + field + ": " + ex.what();
         return std::nullopt;
     }
     return r;

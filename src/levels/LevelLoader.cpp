@@ -135,6 +135,21 @@ Level* LevelLoader::InstantiateBonusLevel(int level) {
     return InstantiateLevelTemplate(_bonusLevelDefinitions[static_cast<size_t>(index)]);
 }
 
+Level* LevelLoader::InstantiateLevelNamed(const std::string& name) {
+    for (const auto* list : {&_levelDefinitions, &_bonusLevelDefinitions, &_fallbackLevelDefinitions})
+        for (const auto& definition : *list)
+            if (dynamic_cast<LevelDefinition*>(definition.get()) && definition->GetName() == name)
+                return InstantiateLevelTemplate(definition);
+    Log::Error("No loaded level is named " + name);
+    return nullptr;
+}
+
+bool LevelLoader::IsBonusLevel(const std::string& name) const {
+    for (const auto& definition : _bonusLevelDefinitions)
+        if (definition->GetName() == name) return true;
+    return false;
+}
+
 std::shared_ptr<ILevelDefinition> LevelLoader::ReplaceWithFallbackLevel(int level) {
     if (_fallbackLevelDefinitions.empty()) return nullptr;
     int n = static_cast<int>(_fallbackLevelDefinitions.size());

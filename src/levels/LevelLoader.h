@@ -29,6 +29,12 @@ public:
     /// Builds the bonus level due at main index `level`.
     Level* InstantiateBonusLevel(int level);
 
+    /// Builds the hand-made level of that catalogue name (main, bonus or fallback list);
+    /// nullptr (logged) when no loaded level has that name.
+    Level* InstantiateLevelNamed(const std::string& name);
+    /// True when `name` is a loaded bonus level.
+    bool IsBonusLevel(const std::string& name) const;
+
     /// Parses "Auto:<seed>:<length>m"; false when the entry cannot be read.
     static bool ParseGeneratedEntry(const std::string& entry, int& seed, int& length);
     static std::unique_ptr<ILevelDefinition> ReplaceInvalidLevel(int level);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/InputRecording.h"
+#include "platform/core/Math.h"
+
+namespace df {
+
+class GameSession;
+
+/// What one headless play is asked to do.
+struct HeadlessPlayOptions {
+    /// 1-based number or catalogue name: a main level, or a bonus or fallback level by name.
+    std::string level;
+    /// Touches to play back; without one nobody digs.
+    std::optional<InputRecording> recording;
+    /// Seed of the scene; unset: the recording's, else 1.
+    std::optional<uint64_t> seed;
+    /// Simulated seconds to play at most.
+    double seconds = 30.0;
+    /// Called once the game scene exists, before its first frame (the level is not built yet).
+    std::function<void(GameSession&)> onStarted;
+    /// Called after every frame with its 1-based number; returning false ends the play there.
+    std::function<bool(GameSession&, int64_t)> afterFrame;
+};
+
+/// How a headless play ended; the fields of `dunefall-sim play`'s JSON line.
+struct HeadlessPlayResult {
+    /// Empty when the level was played; otherwise why it could not be (unknown level, no scene).
+    std::string error;
+    /// The error is that the catalogue does not know the level asked for.
+    bool unknownLevel = false;
+    std::string level;
+    bool bonus = false;
+    int ballsOnStart = 0;
+    int ballsToWin = 0;
+    int delivered = 0;
+    int stars = 0;
+    bool won = false;
+    double simulatedSeconds = 0.0;
+    double wallMilliseconds = 0.0;
+
+    nlohmann::ordered_json ToJson() const;
+};
+
+/// Makes `level` (1-based number or catalogue name, as in HeadlessPlayOptions) the one the next
+/// game scene opens on: a main level through the save, any other catalogue entry through
+/// GameManager::ForceNextLevel. False when the catalogue does not know it (or, for a bonus or
+/// fallback entry, its template does not exist).
+bool SelectStartLevel(const std::string& level);
+
+/// Plays one level in a fresh game scene at full speed, as `play --replay` does: the recording's
+/// touches arrive at their frames, and once the minimum is in and everything has settled the
+/// truck is tapped, as a player would. The play ends on the result screen, when nothing moves
+/// any more after the recording is over, or after `seconds`. Needs the save store and the SDK
+/// set up (SdkBootstrap); the level to open on is written to the current save.
+HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options);
+
+}  // namespace df
