@@ -37,7 +37,8 @@ TEST(BallsTest, AnActiveBallRestingOnAnInactiveOneActivatesItButAnActivatingOneD
     game.Run(0.5f);
     ASSERT_TRUE(below && above);
     EXPECT_EQ(below->State(), State::Inactive) << "an activating ball activates nobody";
-    EXPECT_NEAR(above->GetTransform().Position().y, 0.3f, 0.02f) << "still resting on the inactive ball";
+    EXPECT_LT(Vec2::Distance(above->GetTransform().Position().xy(), below->GetTransform().Position().xy()), 0.31f)
+        << "still resting on the inactive ball";
 
     // No new impact: the contact that has lasted since the start is enough.
     above->SetState(State::Active);

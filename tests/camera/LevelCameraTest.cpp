@@ -20,10 +20,12 @@ TEST(LevelCameraTest, JumpsToTheStartPointAndHoldsWhileAFingerIsDown) {
     ASSERT_TRUE(game.started);
     EXPECT_NEAR(Camera::Main(game.GetScene())->Aspect(), 9.0f / 16.0f, 1e-4f);
     float start = 14.1f - 2.0f * 16.0f / 9.0f;  // 3.56 below the start point on a 9:16 screen
-    ASSERT_TRUE(game.RunUntil([&] { return std::fabs(CameraY(game) - 8.0f) > 1e-4f; }, 0.5f));
+    game.Run(0.2f);
     EXPECT_NEAR(CameraY(game), start, 1e-3f) << "no smoothing on the way to the start";
-    game.Run(0.1f);
-    EXPECT_NEAR(CameraY(game), start, 1e-3f);
+
+    // The balls have pulled the target far down; a finger goes down once the camera follows.
+    game.Run(0.3f);
+    EXPECT_LT(game.Manager().CameraFollower->Target().y, start - 5.0f);
 
     game.Down(0, {-1.5f, 8.0f});
     game.Frame();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "balls/BallsCounter.h"
 #include "camera/CameraBallFollower.h"
 #include "core/GameHarness.h"
 #include "ground/Ground.h"
@@ -61,11 +62,16 @@ TEST(DiggingTest, ATapCutsAnEighteenPointDiscAndSplitsTheStrip) {
         for (const auto& p : path) edges.insert(p.Y);
     size_t pieces = game.Ground().Grounds().size();
     double area = game.SandArea();
-    Vec2 at{0.2f, kStripMid};
+    // On the edge between strips 2 and 3 every corner of the disc lies clear of the edge.
+    Vec2 at{0.2f, 6.42f};
     sand.Tap(0, at);
     EXPECT_EQ(VerticesOnCircle(game.SandPaths(), at, game.Ground().CutRadius(), edges), 18);
-    EXPECT_EQ(game.Ground().Grounds().size(), pieces + 1) << "the disc is taller than the strip: it splits in two";
+    EXPECT_EQ(game.Ground().Grounds().size(), pieces) << "each strip keeps one piece with a half-disc notch";
     EXPECT_NEAR(area - game.SandArea(), 9 * 0.36 * std::sin(20.0 * 3.14159265 / 180.0), 0.03);
+
+    at = {0.2f, kStripMid};
+    sand.Tap(0, at);
+    EXPECT_EQ(game.Ground().Grounds().size(), pieces + 1) << "the disc is taller than the strip: it splits in two";
     EXPECT_FALSE(game.IsSand(at));
     EXPECT_FALSE(game.IsSand({at.x + 0.55f, at.y}));
     EXPECT_TRUE(game.IsSand({at.x + 0.65f, at.y}));
@@ -135,16 +141,21 @@ TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
 }
 
 TEST(DiggingTest, GravelBandsKeepTheirSand) {
-    // Gravel from 6 to 8: a tap at 7 lies wholly inside it, a tap at 8 half outside.
+    // Gravel from 6 to 8: a tap at 7 lies wholly inside it.
     Sand sand({R"({"name": "Gravel", "position": [0, 7, 0], "scale": [4, 2, 1], "components": [{"type": "GravelZone"}]})"});
     GameHarness& game = sand.game;
     ASSERT_EQ(game.Ground().Gravels().size(), 1u);
     std::vector<ClipperLib::Path> before = game.SandPaths();
     sand.Tap(0, {0, 7.0f});
     EXPECT_EQ(game.SandPaths(), before) << "a cut inside gravel removes nothing";
-    sand.Tap(0, {0, 8.0f});
+    // Reaching out of the band and across the strip edge at 8.7: only the part above 8 goes.
+    double area = game.SandArea();
+    sand.Tap(0, {0, 8.3f});
+    EXPECT_LT(game.SandArea(), area);
     EXPECT_TRUE(game.IsSand({0, 7.8f}));
-    EXPECT_FALSE(game.IsSand({0, 8.3f}));
+    EXPECT_TRUE(game.IsSand({0.3f, 7.95f}));
+    EXPECT_FALSE(game.IsSand({0, 8.1f}));
+    EXPECT_FALSE(game.IsSand({0, 8.6f}));
 }
 
 }  // namespace
