@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "balls/BallsCounter.h"
+#include "camera/CameraBallFollower.h"
+#include "core/GameHarness.h"
+#include "ground/Ground.h"
+#include "ground/GroundController.h"
+
+namespace df {
+namespace {
+
+using test::GameHarness;
+using test::LevelSpec;
+
+// Sand from y 3 to 10, 4 wide: strips of 1.14 from the bottom, so strip 2 spans 5.28-6.42.
+constexpr float kStripMid = 5.85f;
+
+/// Plain sand with the camera held still, so screen points keep their world meaning.
+struct Sand {
+    explicit Sand(std::vector<std::string> extra = {}) : game({.levels = {Level(std::move(extra))}}) {
+        game.Run(0.3f);  // the camera has jumped to the start point
+        game.Manager().CameraFollower->SetActive(false);
+    }
+    // Three balls in a pocket in the top corner, so that the level has something to win.
+    static LevelSpec Level(std::vector<std::string> extra) {
+        extra.push_back(test::SpawnerJson(1.3f, 9.3f, 3, 0, 0.2f, 0.6f));
+        return {"Sand", 10.0f, 3.0f, 4.0f, std::move(extra)};
+    }
+    std::vector<int> RefreshCounts() {
+        std::vector<int> out;
+        for (const auto& g : game.Ground().Grounds()) out.push_back(g ? g->RefreshCount() : -1);
+        return out;
+    }
+    void Tap(int finger, Vec2 at) {
+        game.Down(finger, at);
+        game.Frame();
+        game.Up(finger, at);
+        game.Frame();
+    }
+    GameHarness game;
+};
+
+/// Vertices of the sand outline that lie on a circle of `radius` around `centre`, other than
+/// where the circle crosses the edge between two strips.
+int VerticesOnCircle(const std::vector<ClipperLib::Path>& paths, Vec2 centre, float radius, const std::set<long long>& stripEdges) {
+    std::set<std::pair<long long, long long>> seen;
+    for (const auto& path : paths)
+        for (const auto& p : path) {
+            float d = Vec2::Distance({static_cast<float>(p.X) * 0.01f, static_cast<float>(p.Y) * 0.01f}, centre);
+            if (std::fabs(d - radius) < 0.02f && !stripEdges.count(p.Y)) seen.insert({p.X, p.Y});
+        }
+    return static_cast<int>(seen.size());
+}
+
+TEST(DiggingTest, ATapCutsAnEighteenPointDiscAndSplitsTheStrip) {
+    Sand sand;
+    GameHarness& game = sand.game;
+    std::set<long long> edges;
+    for (const auto& path : game.SandPaths())
+        for (const auto& p : path) edges.insert(p.Y);
+    size_t pieces = game.Ground().Grounds().size();
+    double area = game.SandArea();
+    // On the edge between strips 2 and 3 every corner of the disc lies clear of the edge.
+    Vec2 at{0.2f, 6.42f};
+    sand.Tap(0, at);
+    EXPECT_EQ(VerticesOnCircle(game.SandPaths(), at, game.Ground().CutRadius(), edges), 18);
+    EXPECT_EQ(game.Ground().Grounds().size(), pieces) << "each strip keeps one piece with a half-disc notch";
+    EXPECT_NEAR(area - game.SandArea(), 9 * 0.36 * std::sin(20.0 * 3.14159265 / 180.0), 0.03);
+
+    at = {0.2f, kStripMid};
+    sand.Tap(0, at);
+    EXPECT_EQ(game.Ground().Grounds().size(), pieces + 1) << "the disc is taller than the strip: it splits in two";
+    EXPECT_FALSE(game.IsSand(at));
+    EXPECT_FALSE(game.IsSand({at.x + 0.55f, at.y}));
+    EXPECT_TRUE(game.IsSand({at.x + 0.65f, at.y}));
+}
+
+TEST(DiggingTest, ACutRebuildsOnlyThePiecesItTouches) {
+    Sand sand;
+    std::vector<int> before = sand.RefreshCounts();
+    sand.Tap(0, {0, kStripMid});
+    std::vector<int> after = sand.RefreshCounts();
+    ASSERT_GE(after.size(), before.size());
+    // Strips 0 and 4 up lie more than a cutter radius away from the tap in strip 2.
+    for (size_t i : {size_t{0}, size_t{4}, size_t{5}, size_t{6}}) EXPECT_EQ(after[i], before[i]) << "strip " << i;
+    for (size_t i : {size_t{1}, size_t{2}, size_t{3}}) EXPECT_GT(after[i], before[i]) << "strip " << i;
+}
+
+TEST(DiggingTest, OnlyTheFirstFourFingersCut) {
+    struct Case {
+        int finger;
+        bool cuts;
+    };
+    for (Case c : {Case{0, true}, Case{3, true}, Case{4, false}, Case{7, false}}) {
+        Sand sand;
+        double area = sand.game.SandArea();
+        sand.Tap(c.finger, {0, kStripMid});
+        EXPECT_EQ(sand.game.SandArea() < area, c.cuts) << "finger " << c.finger;
+    }
+}
+
+TEST(DiggingTest, AFingerThatGoesDownOnTheTruckNeverCutsWhileAnotherFingerDoes) {
+    Sand sand;
+    GameHarness& game = sand.game;
+    Vec3 truck = game.CurrentLevel().FinishBucket->GetTransform().Position();
+    ASSERT_TRUE(GroundController::IsPointerOverUiObject(game.GetScene(), game.Screen({truck.x, truck.y + 0.6f})));
+    double area = game.SandArea();
+    game.Down(0, {truck.x, truck.y + 0.6f});
+    game.Frame();
+    for (float y = 3.2f; y < 7.0f; y += 0.3f) {
+        game.Move(0, {0.5f, y});
+        game.Frame();
+    }
+    EXPECT_DOUBLE_EQ(game.SandArea(), area) << "a touch that began on the truck is not a digging finger";
+    game.Down(1, {-1.0f, 8.0f});
+    game.Frame();
+    game.Move(0, {0.5f, 7.5f});
+    game.Frame();
+    EXPECT_LT(game.SandArea(), area);
+    EXPECT_FALSE(game.IsSand({-1.0f, 8.0f}));
+    EXPECT_TRUE(game.IsSand({0.5f, 7.5f}));
+}
+
+TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
+    Sand sand;
+    GameHarness& game = sand.game;
+    Vec2 at{0, kStripMid};
+    game.Down(0, at);
+    game.Frame();
+    double afterTap = game.SandArea();
+    // Each step is 0.04, below cutInterval / 50 = 0.06: the first step does nothing, the second
+    // is measured from the stored tap point and cuts.
+    game.Move(0, {at.x + 0.04f, at.y});
+    game.Frame();
+    EXPECT_DOUBLE_EQ(game.SandArea(), afterTap);
+    game.Move(0, {at.x + 0.08f, at.y});
+    game.Frame();
+    EXPECT_LT(game.SandArea(), afterTap);
+}
+
+TEST(DiggingTest, GravelBandsKeepTheirSand) {
+    // Gravel from 6 to 8: a tap at 7 lies wholly inside it.
+    Sand sand({R"({"name": "Gravel", "position": [0, 7, 0], "scale": [4, 2, 1], "components": [{"type": "GravelZone"}]})"});
+    GameHarness& game = sand.game;
+    ASSERT_EQ(game.Ground().Gravels().size(), 1u);
+    std::vector<ClipperLib::Path> before = game.SandPaths();
+    sand.Tap(0, {0, 7.0f});
+    EXPECT_EQ(game.SandPaths(), before) << "a cut inside gravel removes nothing";
+    // Reaching out of the band and across the strip edge at 8.7: only the part above 8 goes.
+    double area = game.SandArea();
+    sand.Tap(0, {0, 8.3f});
+    EXPECT_LT(game.SandArea(), area);
+    EXPECT_TRUE(game.IsSand({0, 7.8f}));
+    EXPECT_TRUE(game.IsSand({0.3f, 7.95f}));
+    EXPECT_FALSE(game.IsSand({0, 8.1f}));
+    EXPECT_FALSE(game.IsSand({0, 8.6f}));
+}
+
+}  // namespace
+}  // namespace df
