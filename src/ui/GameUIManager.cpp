@@ -1,5 +1,6 @@
 #include "ui/GameUIManager.h"
 
+#include "camera/ScrollLevelSlider.h"
 #include "core/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiBuilder.h"
 #include "progress/GameData.h"
 #include "sdk/Mavlo.h"
@@ -33,6 +35,12 @@ void GameUIManager::Build() {
                                      if (GameManager* gm = GameManager::Instance()) gm->RestartLevel();
                                  },
                                  "Restart");
+
+    Slider* scroll = UiBuilder::Slider(canvas, UiRect::At({1.0f, 0.5f}, {90, 760}, {-70, 0}), 0.0f, 1.0f, 0.75f, "Level Slider");
+    scroll->direction = Slider::Direction::BottomToTop;
+    auto* scroller = scroll->GetGameObject().AddComponent<ScrollLevelSlider>();
+    if (GameManager* gm = GameManager::Instance()) scroller->Camera = gm->CameraFollower;
+    _levelSlider = scroller;
 
     auto* result = UiBuilder::Panel(canvas, UiRect::Fill(), "Result");
     UiBuilder::Image(result, UiRect::Fill(), Color::Hex(0x10131c, 0.72f), "Dim");
@@ -60,6 +68,14 @@ void GameUIManager::OnLevelStarted() {
     if (Label* t = _levelText.Get())
         t->text = gm->sessionData.IsBonusLevel ? std::string("Bonus level") : "Level " + std::to_string(gm->sessionData.Level + 1);
     if (Button* b = _restart.Get()) b->GetGameObject().SetActive(true);
+    if (ScrollLevelSlider* s = _levelSlider.Get()) {
+        s->SetHidden(false);
+        if (!s->Camera) s->Camera = gm->CameraFollower;
+    }
+}
+
+void GameUIManager::SetLevelSliderHidden(bool hidden) {
+    if (ScrollLevelSlider* s = _levelSlider.Get()) s->SetHidden(hidden);
 }
 
 void GameUIManager::ShowResult() {

@@ -10,6 +10,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Label;
+class ScrollLevelSlider;
 
 /// The game scene's screens: the in-level HUD (level number, restart) and the result panel
 /// that follows a won level (stars, next level, replay).
@@ -22,7 +23,7 @@ public:
     void OnLevelStarted();
     void ShowResult();
     bool ResultShowing() const;
-    void SetLevelSliderHidden(bool) {}
+    void SetLevelSliderHidden(bool hidden);
     void PlayCarDriveOff(float delay);
     void ShowRateApp();
 
@@ -37,6 +38,7 @@ private:
     Handle<Canvas> _canvas;
     Handle<Label> _levelText;
     Handle<Button> _restart;
+    Handle<ScrollLevelSlider> _levelSlider;
     Handle<GameObject> _result;
     Handle<Label> _resultTitle;
     Handle<Label> _resultStars;
