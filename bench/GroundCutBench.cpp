@@ -36,8 +36,14 @@ using Clock = std::chrono::steady_clock;
 using Utils::Convert;
 
 constexpr float kCutRadius = 0.6f;   // the default finger
+constexpr float kFrame = 1.0f / 50.0f;  // one fixed step a frame
 constexpr float kFingerStep = 0.2f;  // world units a finger moves in one frame of a brisk drag
-constexpr float kCutsPerSquareUnit = 4.0f;  // density of the strokes that make a "cut many times" level
+// A level "cut many times": about one short narrow stroke (drill and hole sized, 0.1-0.3 radius)
+// per square unit, which leaves about two thirds of the sand in many ragged pieces.
+constexpr float kCutsPerSquareUnit = 1.0f;
+// Finger steps timed per figure: the stroke crosses Level Tramp about three times, rebuilding it
+// between passes (untimed).
+constexpr int kStepsPerFigure = 600;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -85,7 +91,15 @@ public:
         World().CircleCastAll({1e4f, 1e4f}, 0.01f, {1, 0}, 0.0f, 1u << Ground::LayerId, _scratch);
     }
 
-    /// Random short strokes all over the area, the default finger each time.
+    /// One frame of the game at the fixed step: what runs between two finger steps. Box2D only
+    /// forgets its list of moved proxies when it steps, and each destroyed proxy is looked up in
+    /// that list, so cuts without frames between them get slower and slower.
+    void Frame() {
+        if (_session) _session->Frame(kFrame);
+        else _scene->Frame(kFrame);
+    }
+
+    /// Random short narrow strokes all over the area, one a frame.
     void CutManyTimes() {
         Random rng(7);
         const Vec2 lo = Min(), hi = Max();
@@ -93,7 +107,8 @@ public:
         for (int i = 0; i < strokes; ++i) {
             Vec2 from{rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y)};
             Vec2 to = from + rng.InsideUnitCircle();
-            _ground->CutLine(from, to, kCutRadius, false);
+            _ground->CutLine(from, to, rng.Range(0.1f, 0.3f), false);
+            Frame();
         }
         Flush();
     }
@@ -191,6 +206,8 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
         for (const ClipperLib::Path& s : subjects) benchmark::DoNotOptimize(RawDifference(s, cutter));
         auto t2 = Clock::now();
 
+        level->Frame();
+
         state.SetIterationTime(Seconds(t0, t1));
         stepSeconds += Seconds(t0, t1);
         clipperSeconds += Seconds(t1, t2);
@@ -207,7 +224,13 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
 
 /// Level Tramp as the game loads it; range(0): 0 fresh, 1 already cut many times.
 void BM_FingerCutTramp(benchmark::State& state) { RunFingerSteps(state, &DigLevel::Tramp, state.range(0) != 0); }
-BENCHMARK(BM_FingerCutTramp)->ArgName("cut")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FingerCutTramp)
+    ->ArgName("cut")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kStepsPerFigure)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 /// The same ground 8 wide at several heights: the cost of a step against the number of pieces.
 void BM_FingerCutHeight(benchmark::State& state) {
@@ -217,6 +240,7 @@ void BM_FingerCutHeight(benchmark::State& state) {
 BENCHMARK(BM_FingerCutHeight)
     ->ArgNames({"height", "cut"})
     ->ArgsProduct({{10, 40, 160}, {0, 1}})
+    ->Iterations(kStepsPerFigure)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
