@@ -244,5 +244,31 @@ BENCHMARK(BM_FingerCutHeight)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+/// Many holes cut within one frame, as a level's pre-cut tunnels at load or an explosion do:
+/// microseconds per hole against the number of holes in the frame.
+void BM_HolesInOneFrame(benchmark::State& state) {
+    const int holes = static_cast<int>(state.range(0));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<DigLevel> level = DigLevel::Built(40.0f);
+        if (!level) {
+            state.SkipWithError("the level could not be built");
+            return;
+        }
+        Random rng(3);
+        const Vec2 lo = level->Min(), hi = level->Max();
+        std::vector<Vec2> spots;
+        for (int i = 0; i < holes; ++i) spots.push_back({rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y)});
+        auto t0 = Clock::now();
+        for (Vec2 p : spots) level->Ground().CutHole(p, 0.3f, false);
+        level->Flush();
+        auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        seconds += Seconds(t0, t1);
+    }
+    state.counters["us_per_hole"] = 1e6 * seconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / holes;
+}
+BENCHMARK(BM_HolesInOneFrame)->ArgName("holes")->Arg(10)->Arg(40)->Arg(160)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace df
