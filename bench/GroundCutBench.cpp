@@ -144,6 +144,14 @@ private:
     std::vector<RaycastHit2D> _scratch;
 };
 
+/// Outline rebuilds of every piece so far (a new piece counts its first build).
+int64_t Rebuilds(GroundController& ground) {
+    int64_t n = 0;
+    for (const Handle<Ground>& h : ground.Grounds())
+        if (const Ground* g = h.Get()) n += g->RefreshCount();
+    return n;
+}
+
 /// A finger dragged across the whole area in rows, one point per frame.
 std::vector<Vec2> Serpentine(Vec2 lo, Vec2 hi) {
     std::vector<Vec2> pts;
@@ -170,12 +178,14 @@ ClipperLib::Paths RawDifference(const ClipperLib::Path& subject, const ClipperLi
 
 /// Times finger steps along a serpentine, rebuilding the level (untimed) once the stroke has
 /// been across all of it. Manual time is the whole step; the counters give raw Clipper on the
-/// same paths, their ratio, and the average number of pieces in the level and touched per step.
+/// same paths, their ratio, the frame that follows the step (untimed: the physics step that
+/// pairs the rebuilt collider, and everything else a frame does), and the average number of
+/// pieces in the level and touched per step.
 void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr<DigLevel>()>& make, bool cutFirst) {
     std::unique_ptr<DigLevel> level;
     std::vector<Vec2> stroke;
     size_t next = 0;
-    double stepSeconds = 0.0, clipperSeconds = 0.0, pieces = 0.0, touched = 0.0;
+    double stepSeconds = 0.0, clipperSeconds = 0.0, frameSeconds = 0.0, pieces = 0.0, touched = 0.0, rebuilt = 0.0;
     int64_t steps = 0;
     for (auto _ : state) {
         if (!level || next + 1 >= stroke.size()) {
@@ -197,6 +207,7 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
         const ClipperLib::Path cutter = GroundGeometry::GetCutterTouchPath(
             Convert::ToIntPoint(to), Convert::ToIntPoint(from), Convert::ToIntUnits(kCutRadius));
         pieces += static_cast<double>(level->Ground().Grounds().size());
+        const int64_t rebuildsBefore = Rebuilds(level->Ground());
         touched += static_cast<double>(subjects.size());
 
         auto t0 = Clock::now();
@@ -206,9 +217,13 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
         for (const ClipperLib::Path& s : subjects) benchmark::DoNotOptimize(RawDifference(s, cutter));
         auto t2 = Clock::now();
 
+        auto t2b = Clock::now();
+        rebuilt += static_cast<double>(Rebuilds(level->Ground()) - rebuildsBefore);
         level->Frame();
+        auto t3 = Clock::now();
 
         state.SetIterationTime(Seconds(t0, t1));
+        frameSeconds += Seconds(t2b, t3);
         stepSeconds += Seconds(t0, t1);
         clipperSeconds += Seconds(t1, t2);
         ++steps;
@@ -218,8 +233,11 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
     state.counters["step_us"] = 1e6 * stepSeconds / n;
     state.counters["clipper_us"] = 1e6 * clipperSeconds / n;
     state.counters["ratio"] = clipperSeconds > 0.0 ? stepSeconds / clipperSeconds : 0.0;
+    state.counters["frame_us"] = 1e6 * frameSeconds / n;
     state.counters["pieces"] = pieces / n;
     state.counters["touched"] = touched / n;
+    // Pieces rebuilt per step: at most the touched ones plus the pieces a split makes.
+    state.counters["rebuilt"] = rebuilt / n;
 }
 
 /// Level Tramp as the game loads it; range(0): 0 fresh, 1 already cut many times.
