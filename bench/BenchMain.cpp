@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
     // Each session lists the catalogue entries not built yet; that noise would bury the table.
-    df::Log::SetPrintLevel(df::LogLevel::Error);
+    df::Log::SetQuiet(true);
     df::AudioDevice::ForceSilent(true);
     df::Prefs::SetStore(std::make_shared<df::MemoryPreferences>());
     df::SdkBootstrap::InitSdk(df::LaunchOptions{}, "");
