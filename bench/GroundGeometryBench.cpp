@@ -90,4 +90,3 @@ BENCHMARK(BM_TriangulateOutline)->Arg(50)->Arg(200)->Arg(800);
 }  // namespace
 }  // namespace df
 
-BENCHMARK_MAIN();

@@ -138,10 +138,11 @@ void BM_SettleBalls(benchmark::State& state) {
     state.counters["layer_us"] = 1e6 * layerSeconds / n;
     state.counters["box2d_us"] = 1e6 * rawSeconds / n;
     state.counters["ratio"] = rawSeconds > 0.0 ? layerSeconds / rawSeconds : 0.0;
+    // Growth: flat when the step cost is linear in the number of balls.
+    state.counters["layer_us_per_ball"] = 1e6 * layerSeconds / n / static_cast<double>(balls);
 }
 
 }  // namespace
 
 BENCHMARK(BM_SettleBalls)->Arg(100)->Arg(300)->Arg(1000)->ArgName("balls")->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

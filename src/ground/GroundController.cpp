@@ -68,9 +68,7 @@ void GroundController::DestroyGround(Ground& ground) {
 
 void GroundController::AddGravelZone(float startY, float endY) { _gravels.push_back(GroundGeometry::GravelRect(startY, endY)); }
 
-void GroundController::CutGroundPath(Ground& ground, const ClipperLib::Path& path, bool ignoreGravel) {
-    ClipperLib::Paths clip = ignoreGravel ? ClipperLib::Paths{path} : GroundGeometry::RemoveGravelFromPath(path, _gravels);
-    if (clip.empty()) return;
+void GroundController::CutGroundPath(Ground& ground, const ClipperLib::Paths& clip) {
     ClipperLib::Paths result = GroundGeometry::CutPath(ground.Path(), clip);
     if (result.empty()) {
         DestroyGround(ground);
@@ -91,6 +89,11 @@ bool GroundController::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bo
     if (hits.empty()) return false;
     ClipperLib::Path cutter = GroundGeometry::GetCutterTouchPath(Convert::ToIntPoint(toPos), Convert::ToIntPoint(fromPos),
                                                                  Convert::ToIntUnits(radius));
+    // The gravel is taken out of the cutter once for every piece it touches, and not at all in
+    // a level without gravel (a clipper pass that would give the cutter back unchanged).
+    const ClipperLib::Paths clip = ignoreGravel || _gravels.empty() ? ClipperLib::Paths{std::move(cutter)}
+                                                                   : GroundGeometry::RemoveGravelFromPath(cutter, _gravels);
+    if (clip.empty()) return true;
     std::vector<Handle<Ground>> touched;
     for (const auto& hit : hits) {
         Collider2D* c = hit.collider;
@@ -101,7 +104,7 @@ bool GroundController::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bo
         if (!seen) touched.emplace_back(g);
     }
     for (auto& h : touched)
-        if (Ground* g = h.Get()) CutGroundPath(*g, cutter, ignoreGravel);
+        if (Ground* g = h.Get()) CutGroundPath(*g, clip);
     return true;
 }
 

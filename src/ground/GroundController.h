@@ -53,7 +53,7 @@ private:
     void InitGrounds();
     Ground* SpawnGround(ClipperLib::Path path);
     void DestroyGround(Ground& ground);
-    void CutGroundPath(Ground& ground, const ClipperLib::Path& path, bool ignoreGravel);
+    void CutGroundPath(Ground& ground, const ClipperLib::Paths& clip);
     bool HandleInput();
     bool CutInputLine(int touchId, Vec2 to, bool firstTouch, bool ignoreGravel);
     Vec2 ScreenToWorldPoint(Vec2 pos) const;

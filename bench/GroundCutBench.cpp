@@ -1,0 +1,292 @@
+// One finger step of digging, whole: the circle sweep that finds the touched pieces, the
+// clipping, and the rebuild of every touched piece (collider, face triangulation, wall). The
+// same clipping is done by raw Clipper on copies of the same paths inside the same loop, so the
+// ratio comes from one run. Levels: Level Tramp through GameSession, and levels of the same
+// ground built in code at several heights (more pieces), fresh or already cut many times.
+
+#include <benchmark/benchmark.h>
+
+#include <clipper.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameContent.h"
+#include "core/GameSession.h"
+#include "ground/Convert.h"
+#include "ground/Ground.h"
+#include "ground/GroundController.h"
+#include "ground/GroundGeometry.h"
+#include "levels/Level.h"
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "progress/GameData.h"
+
+namespace df {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Utils::Convert;
+
+constexpr float kCutRadius = 0.6f;   // the default finger
+constexpr float kFrame = 1.0f / 50.0f;  // one fixed step a frame
+constexpr float kFingerStep = 0.2f;  // world units a finger moves in one frame of a brisk drag
+// A level "cut many times": about one short narrow stroke (drill and hole sized, 0.1-0.3 radius)
+// per square unit, which leaves about two thirds of the sand in many ragged pieces.
+constexpr float kCutsPerSquareUnit = 1.0f;
+// Finger steps timed per figure: the stroke crosses Level Tramp about three times, rebuilding it
+// between passes (untimed).
+constexpr int kStepsPerFigure = 600;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+/// A level with diggable ground, either the first level of the game or a bare ground of a given
+/// height made from the game's ground template.
+class DigLevel {
+public:
+    static std::unique_ptr<DigLevel> Tramp() {
+        auto level = std::unique_ptr<DigLevel>(new DigLevel);
+        GameData data(false);
+        data.SetLevel(GameSession::ResolveLevel("Level Tramp").value_or(0));
+        level->_session = std::make_unique<GameSession>(1);
+        if (!level->_session->Start()) return nullptr;
+        level->_session->Frame(1.0f / 60.0f);
+        Level* l = level->_session->CurrentLevel();
+        level->_ground = l ? l->GroundController.Get() : nullptr;
+        return level->_ground ? std::move(level) : nullptr;
+    }
+
+    static std::unique_ptr<DigLevel> Built(float height) {
+        GameContent::Register();
+        auto level = std::unique_ptr<DigLevel>(new DigLevel);
+        level->_scene = std::make_unique<Scene>("Dig", 1);
+        const std::string text = R"({"root": {"name": "Ground", "components": [
+            {"type": "GroundController", "groundPreset": "Ground/Ground", "size": [8, )" +
+                                 std::to_string(height) + "]}]}}";
+        std::string error;
+        auto t = Template::FromText(text, "bench ground", error);
+        GameObject* go = t ? level->_scene->Instantiate(*t) : nullptr;
+        level->_ground = go ? go->GetComponent<GroundController>() : nullptr;
+        return level->_ground ? std::move(level) : nullptr;
+    }
+
+    Scene& GetScene() { return _session ? _session->GetScene() : *_scene; }
+    GroundController& Ground() { return *_ground; }
+    PhysicsWorld& World() { return GetScene().GetSystem<PhysicsWorld>(); }
+
+    /// Bounds of the diggable area, world units.
+    Vec2 Min() const { return Centre() - _ground->size * 0.5f; }
+    Vec2 Max() const { return Centre() + _ground->size * 0.5f; }
+
+    /// Applies what the last cut left pending in the physics world (the collider rebuild), as the
+    /// next physics step would; cheap when nothing is pending.
+    void Flush() {
+        World().CircleCastAll({1e4f, 1e4f}, 0.01f, {1, 0}, 0.0f, 1u << Ground::LayerId, _scratch);
+    }
+
+    /// One frame of the game at the fixed step: what runs between two finger steps. Box2D only
+    /// forgets its list of moved proxies when it steps, and each destroyed proxy is looked up in
+    /// that list, so cuts without frames between them get slower and slower.
+    void Frame() {
+        if (_session) _session->Frame(kFrame);
+        else _scene->Frame(kFrame);
+    }
+
+    /// Random short narrow strokes all over the area, one a frame.
+    void CutManyTimes() {
+        Random rng(7);
+        const Vec2 lo = Min(), hi = Max();
+        const int strokes = static_cast<int>(kCutsPerSquareUnit * (hi.x - lo.x) * (hi.y - lo.y));
+        for (int i = 0; i < strokes; ++i) {
+            Vec2 from{rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y)};
+            Vec2 to = from + rng.InsideUnitCircle();
+            _ground->CutLine(from, to, rng.Range(0.1f, 0.3f), false);
+            Frame();
+        }
+        Flush();
+    }
+
+    /// The pieces a cut from `from` to `to` touches, found as the controller finds them.
+    std::vector<const ClipperLib::Path*> Touched(Vec2 from, Vec2 to) {
+        Vec2 d = to - from;
+        float len = d.Length();
+        World().CircleCastAll(from, kCutRadius, len > 0 ? d / len : Vec2{1, 0}, len, 1u << Ground::LayerId, _scratch);
+        std::vector<const ClipperLib::Path*> out;
+        for (const Handle<df::Ground>& h : _ground->Grounds()) {
+            df::Ground* g = h.Get();
+            if (!g) continue;
+            for (const RaycastHit2D& hit : _scratch)
+                if (hit.collider == static_cast<Collider2D*>(g->Collider())) {
+                    out.push_back(&g->Path());
+                    break;
+                }
+        }
+        return out;
+    }
+
+private:
+    DigLevel() = default;
+    Vec2 Centre() const {
+        Vec3 p = _ground->GetTransform().Position();
+        return {p.x, p.y};
+    }
+
+    std::unique_ptr<GameSession> _session;
+    std::unique_ptr<Scene> _scene;
+    GroundController* _ground = nullptr;
+    std::vector<RaycastHit2D> _scratch;
+};
+
+/// Outline rebuilds of every piece so far (a new piece counts its first build).
+int64_t Rebuilds(GroundController& ground) {
+    int64_t n = 0;
+    for (const Handle<Ground>& h : ground.Grounds())
+        if (const Ground* g = h.Get()) n += g->RefreshCount();
+    return n;
+}
+
+/// A finger dragged across the whole area in rows, one point per frame.
+std::vector<Vec2> Serpentine(Vec2 lo, Vec2 hi) {
+    std::vector<Vec2> pts;
+    bool leftToRight = true;
+    for (float y = hi.y - 0.7f; y > lo.y + 0.3f; y -= 1.6f) {
+        const int n = static_cast<int>((hi.x - lo.x - 0.4f) / kFingerStep);
+        for (int i = 0; i <= n; ++i) {
+            float x = lo.x + 0.2f + kFingerStep * static_cast<float>(leftToRight ? i : n - i);
+            pts.push_back({x, y});
+        }
+        leftToRight = !leftToRight;
+    }
+    return pts;
+}
+
+ClipperLib::Paths RawDifference(const ClipperLib::Path& subject, const ClipperLib::Path& cutter) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(subject, ClipperLib::ptSubject, true);
+    clipper.AddPath(cutter, ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    return solution;
+}
+
+/// Times finger steps along a serpentine, rebuilding the level (untimed) once the stroke has
+/// been across all of it. Manual time is the whole step; the counters give raw Clipper on the
+/// same paths, their ratio, the frame that follows the step (untimed: the physics step that
+/// pairs the rebuilt collider, and everything else a frame does), and the average number of
+/// pieces in the level and touched per step.
+void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr<DigLevel>()>& make, bool cutFirst) {
+    std::unique_ptr<DigLevel> level;
+    std::vector<Vec2> stroke;
+    size_t next = 0;
+    double stepSeconds = 0.0, clipperSeconds = 0.0, frameSeconds = 0.0, pieces = 0.0, touched = 0.0, rebuilt = 0.0;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (!level || next + 1 >= stroke.size()) {
+            level.reset();
+            level = make();
+            if (!level) {
+                state.SkipWithError("the level could not be built");
+                return;
+            }
+            if (cutFirst) level->CutManyTimes();
+            stroke = Serpentine(level->Min(), level->Max());
+            next = 0;
+        }
+        const Vec2 from = stroke[next], to = stroke[next + 1];
+        ++next;
+        // Copies of what the controller will clip, and its cutter, made before the clock starts.
+        std::vector<ClipperLib::Path> subjects;
+        for (const ClipperLib::Path* p : level->Touched(from, to)) subjects.push_back(*p);
+        const ClipperLib::Path cutter = GroundGeometry::GetCutterTouchPath(
+            Convert::ToIntPoint(to), Convert::ToIntPoint(from), Convert::ToIntUnits(kCutRadius));
+        pieces += static_cast<double>(level->Ground().Grounds().size());
+        const int64_t rebuildsBefore = Rebuilds(level->Ground());
+        touched += static_cast<double>(subjects.size());
+
+        auto t0 = Clock::now();
+        level->Ground().CutLine(from, to, kCutRadius, false);
+        level->Flush();
+        auto t1 = Clock::now();
+        for (const ClipperLib::Path& s : subjects) benchmark::DoNotOptimize(RawDifference(s, cutter));
+        auto t2 = Clock::now();
+
+        auto t2b = Clock::now();
+        rebuilt += static_cast<double>(Rebuilds(level->Ground()) - rebuildsBefore);
+        level->Frame();
+        auto t3 = Clock::now();
+
+        state.SetIterationTime(Seconds(t0, t1));
+        frameSeconds += Seconds(t2b, t3);
+        stepSeconds += Seconds(t0, t1);
+        clipperSeconds += Seconds(t1, t2);
+        ++steps;
+    }
+    level.reset();
+    const double n = static_cast<double>(std::max<int64_t>(steps, 1));
+    state.counters["step_us"] = 1e6 * stepSeconds / n;
+    state.counters["clipper_us"] = 1e6 * clipperSeconds / n;
+    state.counters["ratio"] = clipperSeconds > 0.0 ? stepSeconds / clipperSeconds : 0.0;
+    state.counters["frame_us"] = 1e6 * frameSeconds / n;
+    state.counters["pieces"] = pieces / n;
+    state.counters["touched"] = touched / n;
+    // Pieces rebuilt per step: at most the touched ones plus the pieces a split makes.
+    state.counters["rebuilt"] = rebuilt / n;
+}
+
+/// Level Tramp as the game loads it; range(0): 0 fresh, 1 already cut many times.
+void BM_FingerCutTramp(benchmark::State& state) { RunFingerSteps(state, &DigLevel::Tramp, state.range(0) != 0); }
+BENCHMARK(BM_FingerCutTramp)
+    ->ArgName("cut")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kStepsPerFigure)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+/// The same ground 8 wide at several heights: the cost of a step against the number of pieces.
+void BM_FingerCutHeight(benchmark::State& state) {
+    const float height = static_cast<float>(state.range(0));
+    RunFingerSteps(state, [height] { return DigLevel::Built(height); }, state.range(1) != 0);
+}
+BENCHMARK(BM_FingerCutHeight)
+    ->ArgNames({"height", "cut"})
+    ->ArgsProduct({{10, 40, 160}, {0, 1}})
+    ->Iterations(kStepsPerFigure)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+/// Many holes cut within one frame, as a level's pre-cut tunnels at load or an explosion do:
+/// microseconds per hole against the number of holes in the frame.
+void BM_HolesInOneFrame(benchmark::State& state) {
+    const int holes = static_cast<int>(state.range(0));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<DigLevel> level = DigLevel::Built(40.0f);
+        if (!level) {
+            state.SkipWithError("the level could not be built");
+            return;
+        }
+        Random rng(3);
+        const Vec2 lo = level->Min(), hi = level->Max();
+        std::vector<Vec2> spots;
+        for (int i = 0; i < holes; ++i) spots.push_back({rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y)});
+        auto t0 = Clock::now();
+        for (Vec2 p : spots) level->Ground().CutHole(p, 0.3f, false);
+        level->Flush();
+        auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        seconds += Seconds(t0, t1);
+    }
+    state.counters["us_per_hole"] = 1e6 * seconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / holes;
+}
+BENCHMARK(BM_HolesInOneFrame)->ArgName("holes")->Arg(10)->Arg(40)->Arg(160)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace df
