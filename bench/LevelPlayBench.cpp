@@ -11,15 +11,10 @@
 #include <string>
 
 #include "BenchUtil.h"
-#include "balls/BallsCounter.h"
-#include "core/GameManager.h"
 #include "core/GameSession.h"
+#include "core/HeadlessPlay.h"
 #include "core/InputRecording.h"
-#include "levels/Level.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Resources.h"
-#include "platform/scene/Scene.h"
-#include "progress/GameData.h"
 
 namespace df {
 namespace {
@@ -39,57 +34,34 @@ struct PlayResult {
     double rssPlayed = 0.0;
 };
 
-/// Plays the recording's level through; false when the level cannot be started.
+/// Plays the recording's level through the simulator's own play loop; false when the level
+/// cannot be started.
 bool Play(const InputRecording& replay, PlayResult& r) {
-    GameData data(false);
-    data.SetLevel(GameSession::ResolveLevel(replay.level).value_or(0));
-    auto wallStart = Clock::now();
-    GameSession session(replay.seed, replay.screen);
-    TouchReplayer& replayer = session.GetScene().GetSystem<TouchReplayer>();
-    replayer.SetRecording(replay);
-    if (!session.Start() || !session.Manager()) return false;
-    replayer.FeedNextFrame();
-    InputSystem& input = session.GetScene().GetSystem<InputSystem>();
-
-    auto frame = [&](float dt) {
-        auto t0 = Clock::now();
-        session.Frame(dt);
-        r.longestFrame = std::max(r.longestFrame, std::chrono::duration<double>(Clock::now() - t0).count());
-        r.simulated += dt;
+    HeadlessPlayOptions options;
+    options.level = replay.level;
+    options.recording = replay;
+    options.seconds = kMaxSimulatedSeconds;
+    auto last = Clock::now();
+    double paused = 0.0;
+    options.onStarted = [&](GameSession&) { last = Clock::now(); };
+    options.afterFrame = [&](GameSession&, int64_t frame) {
+        r.longestFrame = std::max(r.longestFrame, std::chrono::duration<double>(Clock::now() - last).count());
         ++r.frames;
-    };
-    frame(replay.FrameTime(1));
-    Level* level = session.CurrentLevel();
-    if (!level) return false;
-    Handle<Level> levelHandle(level);
-    // Timing pauses for the memory reading (it trims the heap).
-    auto paused = Clock::now();
-    r.rssLoaded = bench::TrimmedResidentMiB();
-    wallStart += Clock::now() - paused;
-
-    GameManager* gm = session.Manager();
-    bool tapped = false;
-    int settledFrames = 0;
-    while (r.simulated < kMaxSimulatedSeconds && gm->GetState() != GameManager::State::ResultScreen) {
-        Level* current = levelHandle.Get();
-        if (!current) break;
-        if (!tapped && current->MinBallsCollected() && current->FinishBucket) {
-            settledFrames = current->IsEverythingSettled() ? settledFrames + 1 : 0;
-            if (settledFrames > 30) {
-                Vec2 p = session.WorldToScreen(current->FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
-                input.Feed({InputEvent::Kind::FingerDown, 0, p});
-                input.Feed({InputEvent::Kind::FingerUp, 0, p});
-                tapped = true;
-            }
-        } else if (!tapped && current->IsEverythingSettled() && r.simulated > 3.0 && replayer.Finished()) {
-            if (++settledFrames > 120) break;
+        if (frame == 1) {
+            // Timing pauses for the memory reading (it trims the heap).
+            auto t0 = Clock::now();
+            r.rssLoaded = bench::TrimmedResidentMiB();
+            paused += std::chrono::duration<double>(Clock::now() - t0).count();
         }
-        frame(replay.FrameTime(session.GetScene().GetTime().FrameCount() + 1));
-    }
-    r.wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    Level* current = levelHandle.Get();
-    r.delivered = current && current->FinishBucket ? current->FinishBucket->GetTotalContactedBalls() : 0;
-    r.won = gm->GetState() == GameManager::State::ResultScreen;
+        last = Clock::now();
+        return true;
+    };
+    HeadlessPlayResult result = PlayLevelHeadless(options);
+    if (!result.error.empty()) return false;
+    r.simulated = result.simulatedSeconds;
+    r.wall = result.wallMilliseconds / 1000.0 - paused;
+    r.delivered = result.delivered;
+    r.won = result.won;
     r.rssPlayed = bench::TrimmedResidentMiB();
     return true;
 }
