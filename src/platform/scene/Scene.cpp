@@ -202,9 +202,6 @@ void Scene::DestroyNow(Object* target) {
         c->_destroyRequested = true;
         DestroyComponentNow(*c);
     }
-    if (_iterating == 0 && _runningRoutine == 0) {
-        // Nothing up the stack walks the lists; memory can go now.
-    }
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -251,17 +248,8 @@ void Scene::EndFrameCleanup() {
         std::vector<PendingDestroy> later;
         for (auto& d : _destroyQueue) (d.dueTime <= _time._time + 1e-9 ? due : later).push_back(d);
         _destroyQueue = std::move(later);
-        for (auto& d : due) {
-            Object* o = d.target.Get();
-            if (!o) continue;
-            if (auto* g = dynamic_cast<GameObject*>(o)) {
-                MarkDestroyRequested(*g);
-                DestroyObjectTree(*g);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
-                c->_destroyRequested = true;
-                DestroyComponentNow(*c);
-            }
-        }
+        for (auto& d : due)
+            if (Object* o = d.target.Get()) DestroyNow(o);
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
     if (_iterating > 0 || _runningRoutine != 0) return;
