@@ -24,7 +24,7 @@ void CameraBallFollower::Describe(FieldList<CameraBallFollower>& f) {
     f("StartPointOffsetY", &CameraBallFollower::StartPointOffsetY)("yOffset", &CameraBallFollower::yOffset);
 }
 
-void CameraBallFollower::Start() {
+void CameraBallFollower::Awake() {
     Vec3 p = GetTransform().Position();
     _targetX = p.x;
     _targetY = p.y;

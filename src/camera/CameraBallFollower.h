@@ -24,7 +24,8 @@ public:
     float shakingTime = 0.0f;
     float levelWidth = 0.0f;
 
-    void Start() override;
+    /// Subscribes as soon as the camera wakes, so it hears the first level start.
+    void Awake() override;
     void OnDestroy() override;
     void Update() override;
 
