@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libpolyclipping-dev
-  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0
   libopenal-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libcli11-dev libstb-dev
   libfontconfig-dev fonts-dejavu-core
