@@ -211,8 +211,7 @@ void Scene::DestroyComponentNow(Component& c) {
     StopRoutinesOf(&c);
     if (c._awoken) c.OnDestroy();
     c.MarkDead();
-    for (auto& slot : _components)
-        if (slot == &c) slot = nullptr;
+    _somethingDied = true;
     for (auto it = g._components.begin(); it != g._components.end(); ++it)
         if (it->get() == &c) {
             _deadComponents.push_back(std::move(*it));
@@ -240,6 +239,7 @@ void Scene::DestroyObjectTree(GameObject& obj) {
         obj._transform._parent = nullptr;
     }
     obj.MarkDead();
+    _somethingDied = true;
 }
 
 void Scene::EndFrameCleanup() {
@@ -254,29 +254,14 @@ void Scene::EndFrameCleanup() {
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
     if (_iterating > 0 || _runningRoutine != 0) return;
 
-    // Free what died: dead objects' components first, then the objects themselves.
-    bool anyDead = false;
-    for (auto& o : _objects)
-        if (!o->Alive()) {
-            anyDead = true;
-            break;
-        }
-    if (anyDead) {
-        std::vector<std::unique_ptr<GameObject>> keep;
-        keep.reserve(_objects.size());
-        for (auto& o : _objects) {
-            if (o->Alive()) {
-                keep.push_back(std::move(o));
-                continue;
-            }
-            for (auto& c : o->_components)
-                for (auto& slot : _components)
-                    if (slot == c.get()) slot = nullptr;
-            _deadObjects.push_back(std::move(o));
-        }
-        _objects = std::move(keep);
-    }
-    std::erase(_components, nullptr);
+    // Free what died, in one pass over each list, only on frames where something did.
+    if (!_somethingDied) return;
+    _somethingDied = false;
+    std::erase_if(_components, [](Component* c) { return !c || !c->Alive(); });
+    std::vector<std::unique_ptr<GameObject>> keep;
+    keep.reserve(_objects.size());
+    for (auto& o : _objects) (o->Alive() ? keep : _deadObjects).push_back(std::move(o));
+    _objects = std::move(keep);
     _deadComponents.clear();
     _deadObjects.clear();
 }

@@ -162,6 +162,7 @@ private:
     uint64_t _runningRoutine = 0;
     int _iterating = 0;
     bool _tearingDown = false;
+    bool _somethingDied = false;  // something was destroyed since the last cleanup
 };
 
 }  // namespace df
