@@ -25,6 +25,18 @@ void GameUIManager::Describe(FieldList<GameUIManager>& f) { f("winAnimationTimeo
 
 void GameUIManager::Awake() { Build(); }
 
+namespace {
+/// Restyles the label UiBuilder puts in a button.
+void StyleButtonText(Button* button, int fontSize, Color color) {
+    if (!button) return;
+    if (Transform* t = button->GetTransform().Find("Text"))
+        if (auto* label = t->GetGameObject().GetComponent<Label>()) {
+            label->fontSize = fontSize;
+            label->color = color;
+        }
+}
+}  // namespace
+
 void GameUIManager::Build() {
     Scene& scene = GetScene();
     Canvas* canvas = UiBuilder::CreateCanvas(scene, "Game UI", {1080, 1920}, 0.5f, 10);
@@ -35,6 +47,7 @@ void GameUIManager::Build() {
                                      if (GameManager* gm = GameManager::Instance()) gm->RestartLevel();
                                  },
                                  "Restart");
+    StyleButtonText(_restart.Get(), 96, Color::White());
 
     Slider* scroll = UiBuilder::Slider(canvas, UiRect::At({1.0f, 0.5f}, {90, 760}, {-70, 0}), 0.0f, 1.0f, 0.75f, "Level Slider");
     scroll->direction = Slider::Direction::BottomToTop;
@@ -47,10 +60,12 @@ void GameUIManager::Build() {
     UiBuilder::Image(result, UiRect::Centered({860, 980}), Color::Hex(0xfff4de), "Card");
     _resultTitle = UiBuilder::Text(result, UiRect::Centered({800, 140}, {0, 330}), "Level complete!", 80, Color::Hex(0x3d2c1e));
     _resultStars = UiBuilder::Text(result, UiRect::Centered({800, 200}, {0, 140}), "", 150, Color::Hex(0xffb703));
-    UiBuilder::Button(result, UiRect::Centered({620, 170}, {0, -90}), "Next level", Color::Hex(0x2a9d8f), [this] { PressNextLevel(); },
-                      "Next");
-    UiBuilder::Button(result, UiRect::Centered({620, 150}, {0, -290}), "Replay", Color::Hex(0xe76f51), [this] { PressReplay(); },
-                      "Replay");
+    StyleButtonText(UiBuilder::Button(result, UiRect::Centered({620, 170}, {0, -90}), "Next level", Color::Hex(0x2a9d8f),
+                                      [this] { PressNextLevel(); }, "Next"),
+                    64, Color::White());
+    StyleButtonText(UiBuilder::Button(result, UiRect::Centered({620, 150}, {0, -290}), "Replay", Color::Hex(0xe76f51),
+                                      [this] { PressReplay(); }, "Replay"),
+                    56, Color::White());
     result->GetGameObject().SetActive(false);
     _result = &result->GetGameObject();
 
