@@ -41,19 +41,6 @@ void LayoutTree(GameObject& obj) {
     for (GameObject* child : ChildrenOf(obj)) LayoutTree(*child);
 }
 
-Rect ScreenBounds(const Rect& r, const Affine2& m) {
-    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x + r.width, r.y + r.height}),
-                 m.Apply({r.x, r.y + r.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // State handed down the tree while walking it.
 struct WalkState {
     Rect rect;
@@ -75,7 +62,7 @@ bool Enter(GameObject& obj, const WalkState& parent, bool isRoot, WalkState& s) 
         s.blocksRaycasts = g->ignoreParentGroups ? g->blocksRaycasts : s.blocksRaycasts && g->blocksRaycasts;
     }
     if (auto* m = obj.GetComponent<RectMask>(); m && m->IsActiveAndEnabled()) {
-        Rect bounds = ScreenBounds(s.rect, s.toScreen);
+        Rect bounds = UiRects::Bounds(s.rect, s.toScreen);
         s.clipRect = s.clip ? UiRects::Intersect(s.clipRect, bounds) : bounds;
         s.clip = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Math.h"
 
@@ -58,6 +59,23 @@ inline Rect Intersect(const Rect& r, const Rect& o) {
     float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
     float x1 = std::min(r.x + r.width, o.x + o.width), y1 = std::min(r.y + r.height, o.y + o.height);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+/// The corners of r mapped by m, in the order (x, y), (x + w, y), (x + w, y + h), (x, y + h).
+inline std::array<Vec2, 4> Corners(const Rect& r, const Affine2& m) {
+    return {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x + r.width, r.y + r.height}),
+            m.Apply({r.x, r.y + r.height})};
+}
+/// The axis-aligned box around r mapped by m.
+inline Rect Bounds(const Rect& r, const Affine2& m) {
+    auto c = Corners(r, m);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace UiRects
 
