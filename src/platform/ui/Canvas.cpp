@@ -24,8 +24,10 @@ const ComponentRegistration<Canvas> kCanvas("Canvas", &DescribeCanvas);
 
 // Copies of the child lists, so hooks that re-parent objects do not break a walk.
 std::vector<GameObject*> ChildrenOf(const GameObject& obj) {
+    const auto& children = obj.GetTransform().Children();
     std::vector<GameObject*> out;
-    for (Transform* t : obj.GetTransform().Children()) out.push_back(&t->GetGameObject());
+    out.reserve(children.size());
+    for (Transform* t : children) out.push_back(&t->GetGameObject());
     return out;
 }
 
