@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/physics/Affine2.h"
+#include "platform/scene/Affine2.h"
 #include "platform/physics/Joint2D.h"
 
 namespace df {
