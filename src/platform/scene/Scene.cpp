@@ -365,19 +365,22 @@ void Scene::StopRoutine(uint64_t id) {
         }
 }
 
+// One at a time by index: destroying a frame runs its locals' destructors, which may touch the list.
+void Scene::PurgeStoppedRoutines() {
+    for (size_t i = 0; i < _routines.size();) {
+        if (_routines[i].stopRequested) {
+            _routines[i].handle.destroy();
+            _routines.erase(_routines.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
 void Scene::StopRoutinesOf(const Component* owner) {
     for (auto& r : _routines)
         if (r.owner == owner) r.stopRequested = true;
-    if (_runningRoutine == 0 && _iterating == 0 && !_tearingDown) {
-        for (size_t i = 0; i < _routines.size();) {
-            if (_routines[i].stopRequested) {
-                _routines[i].handle.destroy();
-                _routines.erase(_routines.begin() + static_cast<long>(i));
-            } else {
-                ++i;
-            }
-        }
-    }
+    if (_runningRoutine == 0 && _iterating == 0 && !_tearingDown) PurgeStoppedRoutines();
 }
 
 bool Scene::StopRequested(uint64_t id) const {
@@ -474,16 +477,7 @@ void Scene::StepRoutines(bool fixedPhase) {
         if (finished) entry.stopRequested = true;
     }
     --_iterating;
-    if (_iterating == 0 && _runningRoutine == 0) {
-        for (size_t i = 0; i < _routines.size();) {
-            if (_routines[i].stopRequested) {
-                _routines[i].handle.destroy();
-                _routines.erase(_routines.begin() + static_cast<long>(i));
-            } else {
-                ++i;
-            }
-        }
-    }
+    if (_iterating == 0 && _runningRoutine == 0) PurgeStoppedRoutines();
 }
 
 }  // namespace df

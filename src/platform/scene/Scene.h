@@ -128,6 +128,7 @@ private:
     RoutineId AddRoutine(Component& owner, Routine routine);
     void StopRoutine(uint64_t id);
     void StopRoutinesOf(const Component* owner);
+    void PurgeStoppedRoutines();
     bool IsRoutineRunning(uint64_t id) const;
     void StepRoutines(bool fixedPhase);
     bool StepRoutine(RunningRoutine& r, bool fixedPhase);
