@@ -99,6 +99,16 @@ void RaycastTree(GameObject& obj, const WalkState& parent, bool isRoot, Vec2 poi
     for (GameObject* child : ChildrenOf(obj))
         if (!child->GetComponent<Canvas>()) RaycastTree(*child, s, false, point, hit);
 }
+
+// The whole canvas in canvas units, scaled to screen pixels.
+WalkState RootStateOf(const Canvas& canvas) {
+    WalkState root;
+    Vec2 size = canvas.Size();
+    root.rect = {0, 0, size.x, size.y};
+    float s = canvas.ScaleFactor();
+    root.toScreen = Affine2::Scale({s, s});
+    return root;
+}
 }  // namespace
 
 void Canvas::Awake() {
@@ -143,22 +153,14 @@ void Canvas::LayoutSubtree(GameObject& root) { LayoutTree(root); }
 void Canvas::BuildDrawList(UiDrawList& out) {
     if (!IsActiveAndEnabled()) return;
     UpdateLayout();
-    WalkState root;
-    Vec2 size = Size();
-    root.rect = {0, 0, size.x, size.y};
-    float s = ScaleFactor();
-    root.toScreen = Affine2::Scale({s, s});
+    WalkState root = RootStateOf(*this);
     DrawTree(GetGameObject(), root, true, out);
 }
 
 Graphic* Canvas::Raycast(Vec2 screenPoint) {
     if (!IsActiveAndEnabled()) return nullptr;
     UpdateLayout();
-    WalkState root;
-    Vec2 size = Size();
-    root.rect = {0, 0, size.x, size.y};
-    float s = ScaleFactor();
-    root.toScreen = Affine2::Scale({s, s});
+    WalkState root = RootStateOf(*this);
     Graphic* hit = nullptr;
     RaycastTree(GetGameObject(), root, true, screenPoint, hit);
     return hit;
