@@ -244,11 +244,15 @@ void Scene::DestroyObjectTree(GameObject& obj) {
 
 void Scene::EndFrameCleanup() {
     if (!_destroyQueue.empty()) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& d : _destroyQueue) (d.dueTime <= _time._time + 1e-9 ? due : later).push_back(d);
-        _destroyQueue = std::move(later);
-        for (auto& d : due)
+        // Due entries leave the queue before any is destroyed, so OnDestroy may queue more.
+        const double now = _time._time + 1e-9;
+        _dueDestroys.clear();
+        std::erase_if(_destroyQueue, [&](const PendingDestroy& d) {
+            if (d.dueTime > now) return false;
+            _dueDestroys.push_back(d);
+            return true;
+        });
+        for (auto& d : _dueDestroys)
             if (Object* o = d.target.Get()) DestroyNow(o);
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
