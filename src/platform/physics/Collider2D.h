@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/physics/Affine2.h"
+#include "platform/scene/Affine2.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/scene/Component.h"
 

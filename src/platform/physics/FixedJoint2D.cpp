@@ -24,12 +24,7 @@ void FixedJoint2D::SetDampingRatio(float ratio) {
 
 b2Joint* FixedJoint2D::Create(b2World& world, const Frame& frame) {
     b2WeldJointDef def;
-    def.bodyA = frame.bodyA;
-    def.bodyB = frame.bodyB;
-    def.localAnchorA = frame.bodyA->GetLocalPoint(ToB2(frame.worldAnchorA));
-    def.localAnchorB = frame.bodyB->GetLocalPoint(ToB2(frame.worldAnchorB));
-    def.referenceAngle = frame.bodyB->GetAngle() - frame.bodyA->GetAngle();
-    def.collideConnected = EnableCollision();
+    FillDef(def, frame);
     if (_frequency > 0.0f) b2AngularStiffness(def.stiffness, def.damping, _frequency, _dampingRatio, def.bodyA, def.bodyB);
     return world.CreateJoint(&def);
 }

@@ -16,12 +16,7 @@ void HingeJoint2D::Describe(FieldList<HingeJoint2D>& f) {
 
 b2Joint* HingeJoint2D::Create(b2World& world, const Frame& frame) {
     b2RevoluteJointDef def;
-    def.bodyA = frame.bodyA;
-    def.bodyB = frame.bodyB;
-    def.localAnchorA = frame.bodyA->GetLocalPoint(ToB2(frame.worldAnchorA));
-    def.localAnchorB = frame.bodyB->GetLocalPoint(ToB2(frame.worldAnchorB));
-    def.referenceAngle = frame.bodyB->GetAngle() - frame.bodyA->GetAngle();
-    def.collideConnected = EnableCollision();
+    FillDef(def, frame);
     _joint = world.CreateJoint(&def);
     Apply();
     return _joint;

@@ -59,6 +59,11 @@ protected:
         bool mirrored;  // the object's world scale flips handedness
     };
     virtual b2Joint* Create(b2World& world, const Frame& frame) = 0;
+    /// Sets what every Box2D joint def takes from the frame: the bodies, the anchors in each
+    /// body's frame, the current relative angle as the reference, and EnableCollision.
+    /// Defined in PhysicsInternal.h, where the Box2D types are complete.
+    template <typename Def>
+    void FillDef(Def& def, const Frame& frame) const;
     /// Rebuilds the Box2D joint (after a field that Box2D cannot change in place).
     void MarkDirty();
 

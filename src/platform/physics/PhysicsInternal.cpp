@@ -12,33 +12,6 @@ void PhysicsMaterial2D::Describe(FieldList<PhysicsMaterial2D>& f) {
     f("friction", &PhysicsMaterial2D::friction)("bounciness", &PhysicsMaterial2D::bounciness);
 }
 
-float Affine2::MaxScale() const { return std::max(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)); }
-
-Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-Affine2 Affine2::Inverse() const {
-    float det = Det();
-    if (std::fabs(det) < 1e-12f) return {};
-    float inv = 1.0f / det;
-    Affine2 r{d * inv, -b * inv, -c * inv, a * inv, 0, 0};
-    r.tx = -(r.a * tx + r.c * ty);
-    r.ty = -(r.b * tx + r.d * ty);
-    return r;
-}
-
-bool Affine2::NearlyEquals(const Affine2& o, float eps) const {
-    return std::fabs(a - o.a) <= eps && std::fabs(b - o.b) <= eps && std::fabs(c - o.c) <= eps &&
-           std::fabs(d - o.d) <= eps && std::fabs(tx - o.tx) <= eps && std::fabs(ty - o.ty) <= eps;
-}
-
-Affine2 Affine2::FromWorld(const Transform& t) {
-    const Mat4& m = t.LocalToWorldMatrix();
-    return {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]};
-}
-
 Affine2 InverseOf(const b2Transform& pose) {
     // Rotation transposed, translation rotated back.
     float c = pose.q.c, s = pose.q.s;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/physics/Affine2.h"
+#include "platform/scene/Affine2.h"
+#include "platform/physics/Joint2D.h"
 
 namespace df {
 
@@ -41,5 +42,15 @@ struct ShapeList {
     bool AddPolygon(const std::vector<Vec2>& ccwPoints);
     void AddCircle(Vec2 center, float radius);
 };
+
+template <typename Def>
+void Joint2D::FillDef(Def& def, const Frame& frame) const {
+    def.bodyA = frame.bodyA;
+    def.bodyB = frame.bodyB;
+    def.localAnchorA = frame.bodyA->GetLocalPoint(ToB2(frame.worldAnchorA));
+    def.localAnchorB = frame.bodyB->GetLocalPoint(ToB2(frame.worldAnchorB));
+    def.referenceAngle = frame.bodyB->GetAngle() - frame.bodyA->GetAngle();
+    def.collideConnected = EnableCollision();
+}
 
 }  // namespace df

@@ -209,13 +209,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     }
     _impl->world.DestroyBody(rb._body);
     rb._body = nullptr;
-    auto& v = _impl->bodies;
-    size_t i = rb._worldIndex;
-    if (i < v.size() && v[i] == &rb) {
-        v[i] = v.back();
-        v[i]->_worldIndex = i;
-        v.pop_back();
-    }
+    Impl::SwapRemove(_impl->bodies, rb);
     rb._world = nullptr;
 }
 
@@ -243,13 +237,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
         std::erase(_impl->dirty, &c);
         c._dirty = false;
     }
-    auto& v = _impl->colliders;
-    size_t i = c._worldIndex;
-    if (i < v.size() && v[i] == &c) {
-        v[i] = v.back();
-        v[i]->_worldIndex = i;
-        v.pop_back();
-    }
+    Impl::SwapRemove(_impl->colliders, c);
     c._world = nullptr;
     DeliverExitsOf(c);
 }

@@ -74,6 +74,17 @@ struct PhysicsWorld::Impl {
     /// immediate exit delivery while another delivery runs).
     std::vector<std::vector<Handle<Component>>> targetPool;
     int deliveryDepth = 0;
+
+    /// Removes item from one of the lists above in constant time; the last entry takes its slot.
+    template <typename T>
+    static void SwapRemove(std::vector<T*>& v, T& item) {
+        size_t i = item._worldIndex;
+        if (i < v.size() && v[i] == &item) {
+            v[i] = v.back();
+            v[i]->_worldIndex = i;
+            v.pop_back();
+        }
+    }
 };
 
 inline Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }

@@ -142,8 +142,7 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& error) {
     return OpenResult::Ok;
 }
 
-void SqlitePreferences::Write(std::string_view key, const PrefValue& value) {
-    _values.insert_or_assign(std::string(key), value);
+void SqlitePreferences::OnWrite(std::string_view key, const PrefValue& value) {
     if (!_db) return;
     sqlite3_reset(_upsert);
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -160,35 +159,8 @@ void SqlitePreferences::Write(std::string_view key, const PrefValue& value) {
     sqlite3_clear_bindings(_upsert);
 }
 
-int SqlitePreferences::GetInt(std::string_view key, int defaultValue) const {
-    auto it = _values.find(key);
-    const int* v = it == _values.end() ? nullptr : std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
-}
-
-float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) const {
-    auto it = _values.find(key);
-    const float* v = it == _values.end() ? nullptr : std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
-}
-
-std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto it = _values.find(key);
-    const std::string* v = it == _values.end() ? nullptr : std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(defaultValue);
-}
-
-void SqlitePreferences::SetInt(std::string_view key, int value) { Write(key, PrefValue(value)); }
-void SqlitePreferences::SetFloat(std::string_view key, float value) { Write(key, PrefValue(value)); }
-void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
-    Write(key, PrefValue(std::string(value)));
-}
-
-bool SqlitePreferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
-
-void SqlitePreferences::DeleteKey(std::string_view key) {
-    auto it = _values.find(key);
-    if (it != _values.end()) _values.erase(it);
+// The row goes even when the map lacked the key: a row this game did not write reads as absent.
+void SqlitePreferences::OnDelete(std::string_view key, bool) {
     if (!_db) return;
     sqlite3_reset(_delete);
     sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -201,12 +173,5 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
 // Each write is already a committed transaction, so there is nothing left to make durable;
 // SQLite folds the write-ahead log back into the file by itself.
 void SqlitePreferences::Flush() {}
-
-std::vector<PrefEntry> SqlitePreferences::Entries() const {
-    std::vector<PrefEntry> out;
-    out.reserve(_values.size());
-    for (const auto& [k, v] : _values) out.push_back({k, v});
-    return out;
-}
 
 }  // namespace df

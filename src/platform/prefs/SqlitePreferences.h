@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
 #include <memory>
 
-#include "platform/prefs/PreferencesStore.h"
+#include "platform/prefs/CachedPreferencesStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,7 +14,7 @@ namespace df {
 /// Every write is its own committed transaction before the call returns, so a write that
 /// returned survives the game being killed. Values are also held in memory, so reads never
 /// touch the disk.
-class SqlitePreferences : public PreferencesStore {
+class SqlitePreferences : public CachedPreferencesStore {
 public:
     /// Opens (or creates) the file. A file that is damaged or unreadable is renamed aside to
     /// "<path>.damaged-<unixtime>" after one error line naming it, and a fresh file is started.
@@ -25,16 +24,7 @@ public:
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue) const override;
-    float GetFloat(std::string_view key, float defaultValue) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
     void Flush() override;
-    std::vector<PrefEntry> Entries() const override;
     std::string Location() const override { return _path; }
 
     /// False when the store fell back to memory only.
@@ -42,19 +32,21 @@ public:
     /// Where a damaged file was moved at open, empty when nothing was moved.
     const std::string& MovedAsidePath() const { return _movedAside; }
 
+protected:
+    void OnWrite(std::string_view key, const PrefValue& value) override;
+    void OnDelete(std::string_view key, bool existed) override;
+
 private:
     explicit SqlitePreferences(std::string path);
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult TryOpen(std::string& error);
     void Close();
-    void Write(std::string_view key, const PrefValue& value);
 
     std::string _path;
     std::string _movedAside;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
-    std::map<std::string, PrefValue, std::less<>> _values;
 };
 
 }  // namespace df

@@ -10,6 +10,12 @@ namespace df {
 
 std::vector<DrawItem> CollectDrawItems(Scene& scene, const Camera& camera) {
     std::vector<DrawItem> items;
+    CollectDrawItems(scene, camera, items);
+    return items;
+}
+
+void CollectDrawItems(Scene& scene, const Camera& camera, std::vector<DrawItem>& items) {
+    items.clear();
     Mat4 view = camera.WorldToCameraMatrix();
     for (Renderer* r : scene.FindObjectsOfType<Renderer>()) {
         if (!r->Enabled()) continue;
@@ -33,7 +39,6 @@ std::vector<DrawItem> CollectDrawItems(Scene& scene, const Camera& camera) {
         if (blended != (b.material->blend != BlendMode::Opaque)) return !blended;
         return blended ? a.distance > b.distance : a.distance < b.distance;
     });
-    return items;
 }
 
 std::vector<Camera*> ActiveCameras(Scene& scene) {

@@ -22,6 +22,8 @@ struct DrawItem {
 /// What a camera draws, in draw order: by render queue, then sorting order; opaque items
 /// front to back, blended items back to front. Only active renderers on the camera's layers.
 std::vector<DrawItem> CollectDrawItems(Scene& scene, const Camera& camera);
+/// The same into out (cleared first), so a caller that keeps the vector allocates once.
+void CollectDrawItems(Scene& scene, const Camera& camera, std::vector<DrawItem>& out);
 
 /// Cameras that draw this frame, in depth order (stable for equal depths).
 std::vector<Camera*> ActiveCameras(Scene& scene);

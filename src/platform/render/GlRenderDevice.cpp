@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -33,6 +34,15 @@ struct Program {
     };
     std::vector<Uniform> materialUniforms;  // everything the object and frame setup does not set
     std::map<std::string, GLint> locations;
+    /// Locations of the uniforms Draw sets on every object and once per camera, found at link
+    /// time so that drawing builds no names (-1 where the shader does not use one).
+    struct Standard {
+        GLint model = -1, viewProj = -1, normalMatrix = -1, cameraPos = -1, lightDir = -1, lightColor = -1,
+              ambient = -1, pointCount = -1;
+        std::array<GLint, kMaxPointLights> pointPos{}, pointColor{}, pointRange{};
+    } standard;
+    /// The camera pass whose camera and light uniforms this program holds (GL keeps them set).
+    uint64_t pass = 0;
     GLint Loc(const std::string& name) const {
         auto it = locations.find(name);
         return it == locations.end() ? -1 : it->second;
@@ -219,6 +229,21 @@ private:
                 program.locations[name.substr(0, bracket)] = loc;
             if (!kFrameUniforms.count(name)) program.materialUniforms.push_back({name, loc, type});
         }
+        Program::Standard& u = program.standard;
+        u.model = program.Loc("_Model");
+        u.viewProj = program.Loc("_ViewProj");
+        u.normalMatrix = program.Loc("_NormalMatrix");
+        u.cameraPos = program.Loc("_CameraPos");
+        u.lightDir = program.Loc("_LightDir");
+        u.lightColor = program.Loc("_LightColor");
+        u.ambient = program.Loc("_Ambient");
+        u.pointCount = program.Loc("_PointCount");
+        for (size_t i = 0; i < kMaxPointLights; ++i) {
+            std::string idx = "[" + std::to_string(i) + "]";
+            u.pointPos[i] = glGetUniformLocation(program.id, ("_PointPos" + idx).c_str());
+            u.pointColor[i] = glGetUniformLocation(program.id, ("_PointColor" + idx).c_str());
+            u.pointRange[i] = glGetUniformLocation(program.id, ("_PointRange" + idx).c_str());
+        }
         return true;
     }
 
@@ -281,7 +306,9 @@ private:
         Mat4 viewProj = cam.ProjectionMatrix() * cam.WorldToCameraMatrix();
         Vec3 camPos = cam.GetTransform().Position();
         glDisable(GL_SCISSOR_TEST);
-        for (const DrawItem& item : CollectDrawItems(scene, cam)) Draw(item, viewProj, camPos);
+        ++_pass;
+        CollectDrawItems(scene, cam, _drawItems);
+        for (const DrawItem& item : _drawItems) Draw(item, viewProj, camPos);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glFrontFace(GL_CCW);
@@ -302,24 +329,27 @@ private:
         glUseProgram(p.id);
 
         const Mat4& m = item.model;
-        glUniformMatrix4fv(p.Loc("_Model"), 1, GL_FALSE, m.m);
-        glUniformMatrix4fv(p.Loc("_ViewProj"), 1, GL_FALSE, viewProj.m);
+        const Program::Standard& su = p.standard;
+        glUniformMatrix4fv(su.model, 1, GL_FALSE, m.m);
         Mat4 inv = m.Inverse();
         float normal[9];
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r) normal[c * 3 + r] = inv.At(c, r);  // transpose of the inverse
-        glUniformMatrix3fv(p.Loc("_NormalMatrix"), 1, GL_FALSE, normal);
-        glUniform3f(p.Loc("_CameraPos"), camPos.x, camPos.y, camPos.z);
-        glUniform3f(p.Loc("_LightDir"), _sunDir.x, _sunDir.y, _sunDir.z);
-        glUniform3f(p.Loc("_LightColor"), _sunColor.r, _sunColor.g, _sunColor.b);
-        glUniform3f(p.Loc("_Ambient"), _ambient.r, _ambient.g, _ambient.b);
-        glUniform1i(p.Loc("_PointCount"), static_cast<GLint>(_points.size()));
-        for (size_t i = 0; i < _points.size(); ++i) {
-            std::string idx = "[" + std::to_string(i) + "]";
-            const PointLight& pl = _points[i];
-            glUniform3f(glGetUniformLocation(p.id, ("_PointPos" + idx).c_str()), pl.pos.x, pl.pos.y, pl.pos.z);
-            glUniform3f(glGetUniformLocation(p.id, ("_PointColor" + idx).c_str()), pl.color.r, pl.color.g, pl.color.b);
-            glUniform1f(glGetUniformLocation(p.id, ("_PointRange" + idx).c_str()), pl.range);
+        glUniformMatrix3fv(su.normalMatrix, 1, GL_FALSE, normal);
+        if (p.pass != _pass) {
+            p.pass = _pass;
+            glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, viewProj.m);
+            glUniform3f(su.cameraPos, camPos.x, camPos.y, camPos.z);
+            glUniform3f(su.lightDir, _sunDir.x, _sunDir.y, _sunDir.z);
+            glUniform3f(su.lightColor, _sunColor.r, _sunColor.g, _sunColor.b);
+            glUniform3f(su.ambient, _ambient.r, _ambient.g, _ambient.b);
+            glUniform1i(su.pointCount, static_cast<GLint>(_points.size()));
+            for (size_t i = 0; i < _points.size(); ++i) {
+                const PointLight& pl = _points[i];
+                glUniform3f(su.pointPos[i], pl.pos.x, pl.pos.y, pl.pos.z);
+                glUniform3f(su.pointColor[i], pl.color.r, pl.color.g, pl.color.b);
+                glUniform1f(su.pointRange[i], pl.range);
+            }
         }
 
         MaterialLookup lookup{mat, &item.renderer->PropertyBlock()};
@@ -623,6 +653,8 @@ private:
     Vec3 _sunDir;
     Color _sunColor, _ambient;
     std::vector<PointLight> _points;
+    std::vector<DrawItem> _drawItems;  // kept between frames so collecting does not allocate
+    uint64_t _pass = 0;                // counts RenderCamera calls; see Program::pass
     std::set<std::string> _unknownShaders;
     bool _reportedError = false;
 };

@@ -24,15 +24,15 @@ LineRenderer::LineRenderer() {
 }
 
 const Mesh* LineRenderer::PrepareMesh() {
-    std::vector<float> widths;
-    std::vector<Color> colors;
+    _widths.clear();
+    _colors.clear();
     size_t n = positions.size();
     for (size_t i = 0; i < n; ++i) {
         float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-        widths.push_back(Mathf::LerpUnclamped(startWidth, endWidth, t));
-        colors.push_back(Color::Lerp(startColor, endColor, t));
+        _widths.push_back(Mathf::LerpUnclamped(startWidth, endWidth, t));
+        _colors.push_back(Color::Lerp(startColor, endColor, t));
     }
-    BuildRibbon(_mesh, positions, widths, colors, loop);
+    BuildRibbon(_mesh, positions, _widths, _colors, loop);
     return &_mesh;
 }
 

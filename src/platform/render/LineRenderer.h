@@ -27,6 +27,9 @@ public:
 
 private:
     Mesh _mesh;
+    // Per-point strip inputs, kept so that rebuilding each frame does not allocate.
+    std::vector<float> _widths;
+    std::vector<Color> _colors;
 };
 
 }  // namespace df

@@ -59,42 +59,33 @@ std::vector<std::string> RenderLibrary::MaterialNames() {
     return out;
 }
 
-/// Materials and meshes in templates are names from the library.
-template <>
-struct FieldCodec<std::shared_ptr<Material>> {
-    static std::string Read(const Json& v, std::shared_ptr<Material>& out, ReadContext&) {
+// Materials and meshes in templates are names from the library; kind names the thing in errors.
+template <typename T, std::shared_ptr<T> (*Find)(std::string_view), const char* Kind>
+struct LibraryNameCodec {
+    static std::string Read(const Json& v, std::shared_ptr<T>& out, ReadContext&) {
         if (v.is_null()) {
             out.reset();
             return {};
         }
-        if (!v.is_string()) return detail::TypeError("a material name", v);
-        out = RenderLibrary::FindMaterial(v.get<std::string>());
-        return out ? std::string{} : "unknown material '" + v.get<std::string>() + "'";
+        if (!v.is_string()) return detail::TypeError((std::string("a ") + Kind + " name").c_str(), v);
+        out = Find(v.get<std::string>());
+        return out ? std::string{} : std::string("unknown ") + Kind + " '" + v.get<std::string>() + "'";
     }
-    static Json Write(const std::shared_ptr<Material>& m, WriteContext&) {
-        if (!m) return nullptr;
-        std::string name = RenderLibrary::NameOf(m.get());
+    static Json Write(const std::shared_ptr<T>& value, WriteContext&) {
+        if (!value) return nullptr;
+        std::string name = RenderLibrary::NameOf(value.get());
         return name.empty() ? Json(nullptr) : Json(name);
     }
 };
 
+inline constexpr char kMaterialKind[] = "material";
+inline constexpr char kMeshKind[] = "mesh";
+
 template <>
-struct FieldCodec<std::shared_ptr<Mesh>> {
-    static std::string Read(const Json& v, std::shared_ptr<Mesh>& out, ReadContext&) {
-        if (v.is_null()) {
-            out.reset();
-            return {};
-        }
-        if (!v.is_string()) return detail::TypeError("a mesh name", v);
-        out = RenderLibrary::FindMesh(v.get<std::string>());
-        return out ? std::string{} : "unknown mesh '" + v.get<std::string>() + "'";
-    }
-    static Json Write(const std::shared_ptr<Mesh>& m, WriteContext&) {
-        if (!m) return nullptr;
-        std::string name = RenderLibrary::NameOf(m.get());
-        return name.empty() ? Json(nullptr) : Json(name);
-    }
-};
+struct FieldCodec<std::shared_ptr<Material>>
+    : LibraryNameCodec<Material, &RenderLibrary::FindMaterial, kMaterialKind> {};
+template <>
+struct FieldCodec<std::shared_ptr<Mesh>> : LibraryNameCodec<Mesh, &RenderLibrary::FindMesh, kMeshKind> {};
 
 namespace {
 void DescribeMeshRenderer(FieldList<MeshRenderer>& f) {

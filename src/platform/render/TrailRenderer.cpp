@@ -42,18 +42,17 @@ void TrailRenderer::LateUpdate() {
 
 const Mesh* TrailRenderer::PrepareMesh() {
     double now = GetTime().GameTime();
-    std::vector<Vec3> pts;
-    std::vector<float> widths;
-    std::vector<Color> colors;
-    pts.reserve(_points.size());
+    _stripPoints.clear();
+    _widths.clear();
+    _colors.clear();
     // Head first, so u = 0 is at the object.
     for (auto it = _points.rbegin(); it != _points.rend(); ++it) {
         float age = time > 0.0f ? Mathf::Clamp01(static_cast<float>((now - it->time) / time)) : 1.0f;
-        pts.push_back(it->position);
-        widths.push_back(Mathf::LerpUnclamped(startWidth, endWidth, age) * widthCurve.Evaluate(age));
-        colors.push_back(colorGradient.Evaluate(age));
+        _stripPoints.push_back(it->position);
+        _widths.push_back(Mathf::LerpUnclamped(startWidth, endWidth, age) * widthCurve.Evaluate(age));
+        _colors.push_back(colorGradient.Evaluate(age));
     }
-    BuildRibbon(_mesh, pts, widths, colors);
+    BuildRibbon(_mesh, _stripPoints, _widths, _colors);
     return &_mesh;
 }
 

@@ -42,6 +42,10 @@ private:
     };
     std::vector<Point> _points;  // oldest first
     Mesh _mesh;
+    // Per-point strip inputs, kept so that rebuilding each frame does not allocate.
+    std::vector<Vec3> _stripPoints;
+    std::vector<float> _widths;
+    std::vector<Color> _colors;
 };
 
 }  // namespace df

@@ -244,11 +244,15 @@ void Scene::DestroyObjectTree(GameObject& obj) {
 
 void Scene::EndFrameCleanup() {
     if (!_destroyQueue.empty()) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& d : _destroyQueue) (d.dueTime <= _time._time + 1e-9 ? due : later).push_back(d);
-        _destroyQueue = std::move(later);
-        for (auto& d : due)
+        // Due entries leave the queue before any is destroyed, so OnDestroy may queue more.
+        const double now = _time._time + 1e-9;
+        _dueDestroys.clear();
+        std::erase_if(_destroyQueue, [&](const PendingDestroy& d) {
+            if (d.dueTime > now) return false;
+            _dueDestroys.push_back(d);
+            return true;
+        });
+        for (auto& d : _dueDestroys)
             if (Object* o = d.target.Get()) DestroyNow(o);
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndFrame();
@@ -350,19 +354,22 @@ void Scene::StopRoutine(uint64_t id) {
         }
 }
 
+// One at a time by index: destroying a frame runs its locals' destructors, which may touch the list.
+void Scene::PurgeStoppedRoutines() {
+    for (size_t i = 0; i < _routines.size();) {
+        if (_routines[i].stopRequested) {
+            _routines[i].handle.destroy();
+            _routines.erase(_routines.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
 void Scene::StopRoutinesOf(const Component* owner) {
     for (auto& r : _routines)
         if (r.owner == owner) r.stopRequested = true;
-    if (_runningRoutine == 0 && _iterating == 0 && !_tearingDown) {
-        for (size_t i = 0; i < _routines.size();) {
-            if (_routines[i].stopRequested) {
-                _routines[i].handle.destroy();
-                _routines.erase(_routines.begin() + static_cast<long>(i));
-            } else {
-                ++i;
-            }
-        }
-    }
+    if (_runningRoutine == 0 && _iterating == 0 && !_tearingDown) PurgeStoppedRoutines();
 }
 
 bool Scene::StopRequested(uint64_t id) const {
@@ -459,16 +466,7 @@ void Scene::StepRoutines(bool fixedPhase) {
         if (finished) entry.stopRequested = true;
     }
     --_iterating;
-    if (_iterating == 0 && _runningRoutine == 0) {
-        for (size_t i = 0; i < _routines.size();) {
-            if (_routines[i].stopRequested) {
-                _routines[i].handle.destroy();
-                _routines.erase(_routines.begin() + static_cast<long>(i));
-            } else {
-                ++i;
-            }
-        }
-    }
+    if (_iterating == 0 && _runningRoutine == 0) PurgeStoppedRoutines();
 }
 
 }  // namespace df

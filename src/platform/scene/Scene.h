@@ -128,6 +128,7 @@ private:
     RoutineId AddRoutine(Component& owner, Routine routine);
     void StopRoutine(uint64_t id);
     void StopRoutinesOf(const Component* owner);
+    void PurgeStoppedRoutines();
     bool IsRoutineRunning(uint64_t id) const;
     void StepRoutines(bool fixedPhase);
     bool StepRoutine(RunningRoutine& r, bool fixedPhase);
@@ -154,6 +155,7 @@ private:
     std::vector<Component*> _components;  // creation order; nullptr where destroyed
     std::vector<Handle<Component>> _pendingStart;
     std::vector<PendingDestroy> _destroyQueue;
+    std::vector<PendingDestroy> _dueDestroys;  // this frame's due part of the queue, kept to reuse
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<RunningRoutine> _routines;

@@ -24,8 +24,10 @@ const ComponentRegistration<Canvas> kCanvas("Canvas", &DescribeCanvas);
 
 // Copies of the child lists, so hooks that re-parent objects do not break a walk.
 std::vector<GameObject*> ChildrenOf(const GameObject& obj) {
+    const auto& children = obj.GetTransform().Children();
     std::vector<GameObject*> out;
-    for (Transform* t : obj.GetTransform().Children()) out.push_back(&t->GetGameObject());
+    out.reserve(children.size());
+    for (Transform* t : children) out.push_back(&t->GetGameObject());
     return out;
 }
 
@@ -39,19 +41,6 @@ void LayoutTree(GameObject& obj) {
                      [](auto* a, auto* b) { return a->LayoutPriority() < b->LayoutPriority(); });
     for (auto* l : controllers) l->ApplyLayout();
     for (GameObject* child : ChildrenOf(obj)) LayoutTree(*child);
-}
-
-Rect ScreenBounds(const Rect& r, const Affine2& m) {
-    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x + r.width, r.y + r.height}),
-                 m.Apply({r.x, r.y + r.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // State handed down the tree while walking it.
@@ -75,7 +64,7 @@ bool Enter(GameObject& obj, const WalkState& parent, bool isRoot, WalkState& s) 
         s.blocksRaycasts = g->ignoreParentGroups ? g->blocksRaycasts : s.blocksRaycasts && g->blocksRaycasts;
     }
     if (auto* m = obj.GetComponent<RectMask>(); m && m->IsActiveAndEnabled()) {
-        Rect bounds = ScreenBounds(s.rect, s.toScreen);
+        Rect bounds = UiRects::Bounds(s.rect, s.toScreen);
         s.clipRect = s.clip ? UiRects::Intersect(s.clipRect, bounds) : bounds;
         s.clip = true;
     }
@@ -109,6 +98,16 @@ void RaycastTree(GameObject& obj, const WalkState& parent, bool isRoot, Vec2 poi
     }
     for (GameObject* child : ChildrenOf(obj))
         if (!child->GetComponent<Canvas>()) RaycastTree(*child, s, false, point, hit);
+}
+
+// The whole canvas in canvas units, scaled to screen pixels.
+WalkState RootStateOf(const Canvas& canvas) {
+    WalkState root;
+    Vec2 size = canvas.Size();
+    root.rect = {0, 0, size.x, size.y};
+    float s = canvas.ScaleFactor();
+    root.toScreen = Affine2::Scale({s, s});
+    return root;
 }
 }  // namespace
 
@@ -154,22 +153,14 @@ void Canvas::LayoutSubtree(GameObject& root) { LayoutTree(root); }
 void Canvas::BuildDrawList(UiDrawList& out) {
     if (!IsActiveAndEnabled()) return;
     UpdateLayout();
-    WalkState root;
-    Vec2 size = Size();
-    root.rect = {0, 0, size.x, size.y};
-    float s = ScaleFactor();
-    root.toScreen = Affine2::Scale({s, s});
+    WalkState root = RootStateOf(*this);
     DrawTree(GetGameObject(), root, true, out);
 }
 
 Graphic* Canvas::Raycast(Vec2 screenPoint) {
     if (!IsActiveAndEnabled()) return nullptr;
     UpdateLayout();
-    WalkState root;
-    Vec2 size = Size();
-    root.rect = {0, 0, size.x, size.y};
-    float s = ScaleFactor();
-    root.toScreen = Affine2::Scale({s, s});
+    WalkState root = RootStateOf(*this);
     Graphic* hit = nullptr;
     RaycastTree(GetGameObject(), root, true, screenPoint, hit);
     return hit;

@@ -127,8 +127,8 @@ void PointerSystem::Release(Pointer& p, Vec2 position, bool canceled) {
 void PointerSystem::BeforeUpdate() {
     InputSystem* input = GetScene().FindSystem<InputSystem>();
     if (!input) return;
-    std::vector<Touch> touches = input->Touches();
-    for (const Touch& t : touches) {
+    _touches = input->Touches();
+    for (const Touch& t : _touches) {
         bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         if (!Find(t.fingerId)) {
             if (t.phase != TouchPhase::Began && !ending) continue;  // a finger we never saw go down
@@ -147,7 +147,7 @@ void PointerSystem::BeforeUpdate() {
     // Fingers the input no longer reports are released as canceled.
     for (size_t i = 0; i < _pointers.size();) {
         int id = _pointers[i].fingerId;
-        if (std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; })) {
+        if (std::any_of(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == id; })) {
             ++i;
             continue;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/PointerEventData.h"
@@ -12,7 +13,6 @@ namespace df {
 
 class Component;
 class GameObject;
-struct Touch;
 
 /// Turns the input's touches into pointer events: each frame, per finger, it raycasts the UI
 /// (top-most canvas and graphic first), then the world through a pluggable hit tester, and
@@ -71,6 +71,7 @@ private:
     const Pointer* Find(int fingerId) const;
 
     std::vector<Pointer> _pointers;
+    std::vector<Touch> _touches;  // this frame's touches, copied so handlers may change the input
     WorldHitTester _worldHitTester;
 };
 

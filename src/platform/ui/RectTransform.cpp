@@ -110,20 +110,14 @@ std::array<Vec2, 4> RectTransform::ScreenCorners() const {
     Rect r;
     Affine2 m;
     Resolve(r, m);
-    return {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x + r.width, r.y + r.height}),
-            m.Apply({r.x, r.y + r.height})};
+    return UiRects::Corners(r, m);
 }
 
 Rect RectTransform::ScreenRect() const {
-    auto c = ScreenCorners();
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    Rect r;
+    Affine2 m;
+    Resolve(r, m);
+    return UiRects::Bounds(r, m);
 }
 
 bool RectTransform::ScreenPointToLocalPoint(Vec2 screenPoint, Vec2& localPoint) const {

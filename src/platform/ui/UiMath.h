@@ -1,37 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Affine2.h"
 
 namespace df {
-
-/// A 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty). Maps a UI element's local space
-/// (canvas units around its pivot) to screen pixels.
-struct Affine2 {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-    static Affine2 Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
-    static Affine2 Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-    }
-    float Determinant() const { return a * d - b * c; }
-    /// The inverse; false when the map is degenerate (a zero scale).
-    bool Inverse(Affine2& out) const {
-        float det = Determinant();
-        if (std::fabs(det) < 1e-12f) return false;
-        float inv = 1.0f / det;
-        out = {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
-        return true;
-    }
-    /// Length of the mapped x axis: how many screen pixels one local unit spans.
-    float ScaleX() const { return std::sqrt(a * a + b * b); }
-    float ScaleY() const { return std::sqrt(c * c + d * d); }
-};
 
 /// Nine-way alignment of text and layout children.
 enum class TextAnchor {
@@ -58,6 +33,23 @@ inline Rect Intersect(const Rect& r, const Rect& o) {
     float x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
     float x1 = std::min(r.x + r.width, o.x + o.width), y1 = std::min(r.y + r.height, o.y + o.height);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+/// The corners of r mapped by m, in the order (x, y), (x + w, y), (x + w, y + h), (x, y + h).
+inline std::array<Vec2, 4> Corners(const Rect& r, const Affine2& m) {
+    return {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x + r.width, r.y + r.height}),
+            m.Apply({r.x, r.y + r.height})};
+}
+/// The axis-aligned box around r mapped by m.
+inline Rect Bounds(const Rect& r, const Affine2& m) {
+    auto c = Corners(r, m);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace UiRects
 
