@@ -138,10 +138,10 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::DumpSave: return DumpSave(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
         case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);
-        default: break;
+        case SimCommand::None: break;
     }
-    std::cerr << "dunefall-sim: this command is not built yet\n";
-    return 1;
+    std::cerr << "dunefall-sim: no command given (see --help)\n";
+    return 2;
 }
 
 }  // namespace df

@@ -72,7 +72,6 @@ void GameManager::Init() {
     active.gameEvents = [this] { return _eventsManager.get(); };
     GameLogicUtil::SetActiveScene(std::move(active));
     GameLogicUtil::RefreshSubscriptionRelatedStuffState();
-    _initialised = true;
 }
 
 void GameManager::Start() {

@@ -111,7 +111,6 @@ private:
     std::unique_ptr<ForceRestartController> _forceRestartController;
     Handle<LevelLoader> _levelLoader;
     bool _isBonusLevel = true;
-    bool _initialised = false;
 };
 
 }  // namespace df

@@ -68,7 +68,6 @@ private:
     std::array<Vec2, MaxFingers + 1> _lastWorldPositions;
     float _planeZ = 0.0f;
     bool _groundHitOnInput = false;
-    bool _initialised = false;
 };
 
 }  // namespace df
