@@ -3,11 +3,14 @@
 #include "balls/Ball.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 
 namespace df {
 
 static const ComponentRegistration<BallsManager> kBallsManager("BallsManager");
+
+void BallsManager::Awake() { GetScene().RegisterService(*this); }
 
 void BallsManager::AddBall(Ball& ball) {
     uint64_t id = ball.GetGameObject().InstanceId();

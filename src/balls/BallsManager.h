@@ -27,6 +27,8 @@ public:
     Ball* FindActive(const GameObject& ballObject) const;
     /// Among active balls with a rigid body, the highest one (the first met on ties).
     Ball* FindHighestActiveBall() const;
+
+    void Awake() override;
 };
 
 }  // namespace df

@@ -18,6 +18,8 @@ std::shared_ptr<Material> BallsMaterialManager::MakeBallMaterial(Color light, Co
     return m;
 }
 
+void BallsMaterialManager::Awake() { GetScene().RegisterService(*this); }
+
 void BallsMaterialManager::Init() {
     // A bright candy palette; shadows are the same hue, deeper.
     const uint32_t palette[][2] = {{0xff5a5f, 0xb8283c}, {0xffc23d, 0xd9822b}, {0x4cc9f0, 0x2a6fdb},

@@ -36,6 +36,7 @@ public:
     std::vector<BallStyle> ballStyles;
     std::shared_ptr<Material> ballSecondMaterial;
 
+    void Awake() override;
     /// Builds the palette, the inactive material and the default skin.
     void Init();
     const BallStyle* GetCurrentBallStyle() const;

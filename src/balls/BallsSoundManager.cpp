@@ -20,6 +20,7 @@ Handle<AudioSource> BallsSoundManager::MakeSource(const char* clip, float volume
 }
 
 void BallsSoundManager::Awake() {
+    GetScene().RegisterService(*this);
     const char* plain[3] = {"ball_hit_0", "ball_hit_1", "ball_hit_2"};
     const char* pin[3] = {"pin_hit_0", "pin_hit_1", "pin_hit_2"};
     const char* drill[3] = {"drill_hit_0", "drill_hit_1", "drill_hit_2"};

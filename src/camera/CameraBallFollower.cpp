@@ -28,6 +28,7 @@ void CameraBallFollower::Awake() {
     Vec3 p = GetTransform().Position();
     _targetX = p.x;
     _targetY = p.y;
+    GetScene().RegisterService(*this);
     if (GameManager* gm = GameManager::Instance(); gm && !_subscribed) {
         gm->GetEvents().GameInput.Add(this, &CameraBallFollower::OnGameInput);
         gm->GetEvents().LevelStarted.Add(this, &CameraBallFollower::OnLevelStarted);

@@ -47,11 +47,16 @@ void GameManager::Describe(FieldList<GameManager>& f) {
 void GameManager::Awake() {
     if (s_instance && s_instance != this) GameObject::DestroyImmediate(&s_instance->GetGameObject());
     s_instance = this;
+    GetScene().RegisterService(*this);
     if (df::BallsMaterialManager* m = BallsMaterialManager.Get()) m->Init();
     Init();
 }
 
 void GameManager::OnDestroy() {
+    if (_eventsManager) {
+        GetScene().UnregisterService(*_eventsManager);
+        GetScene().UnregisterService<BaseEventsManager>(*_eventsManager);
+    }
     if (s_instance != this) return;
     s_instance = nullptr;
     GameLogicUtil::ClearActiveScene();
@@ -64,6 +69,8 @@ void GameManager::Init() {
     _data = std::make_unique<GameData>(true);
     _visualData = std::make_unique<GameVisualData>(*_data, nullptr);
     _eventsManager = std::make_unique<EventsManager>();
+    GetScene().RegisterService(*_eventsManager);
+    GetScene().RegisterService<BaseEventsManager>(*_eventsManager);
     _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;

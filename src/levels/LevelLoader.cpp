@@ -61,6 +61,7 @@ std::unique_ptr<ILevelDefinition> LevelLoader::ReplaceInvalidLevel(int level) {
 }
 
 void LevelLoader::Awake() {
+    GetScene().RegisterService(*this);
     if (_loaded) return;
     LoadCatalogue(LevelConfigEntry().GetValue());
 }

@@ -23,7 +23,10 @@ static const ComponentRegistration<GameUIManager> kUi("GameUIManager", &GameUIMa
 
 void GameUIManager::Describe(FieldList<GameUIManager>& f) { f("winAnimationTimeout", &GameUIManager::winAnimationTimeout); }
 
-void GameUIManager::Awake() { Build(); }
+void GameUIManager::Awake() {
+    GetScene().RegisterService(*this);
+    Build();
+}
 
 namespace {
 /// Restyles the label UiBuilder puts in a button.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,41 @@ TEST(FindTest, ComponentsInChildrenRespectActiveState) {
     EXPECT_EQ(scene.FindObjectsOfType<Recorder>().size(), 0u);
     EXPECT_EQ(scene.FindObjectsOfType<Recorder>(true).size(), 1u);
     EXPECT_EQ(child->GetComponentInParent<Recorder>(), rec);
+}
+
+struct PlainService {
+    int value = 0;
+};
+
+TEST(SceneServiceTest, FoundByTypeReplacedForgottenAndGoneWithItsComponent) {
+    Scene scene("Game");
+    EXPECT_EQ(scene.FindService<PlainService>(), nullptr);
+    try {
+        scene.GetService<PlainService>();
+        ADD_FAILURE() << "a missing service must be reported";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("PlainService"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Game"), std::string::npos) << e.what();
+    }
+
+    PlainService first{1}, second{2};
+    scene.RegisterService(first);
+    EXPECT_EQ(&scene.GetService<PlainService>(), &first);
+    scene.RegisterService(second);
+    EXPECT_EQ(scene.FindService<PlainService>(), &second);
+    scene.UnregisterService(first);  // not the registered one: nothing changes
+    EXPECT_EQ(scene.FindService<PlainService>(), &second);
+    scene.UnregisterService(second);
+    EXPECT_EQ(scene.FindService<PlainService>(), nullptr);
+
+    // A component service is forgotten once it is destroyed, without unregistering itself.
+    GameObject* obj = scene.CreateObject("manager");
+    auto* rec = obj->AddComponent<Recorder>();
+    scene.RegisterService(*rec);
+    EXPECT_EQ(scene.FindService<Recorder>(), rec);
+    GameObject::Destroy(obj);
+    scene.Frame(0.02f);
+    EXPECT_EQ(scene.FindService<Recorder>(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 
 #include "platform/core/Log.h"
 
@@ -13,6 +15,14 @@ void Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept
 }
 
 Scene::Scene(std::string name, uint64_t seed) : _name(std::move(name)), _random(seed) {}
+
+std::string Scene::MissingServiceMessage(const char* mangledType) const {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
+    std::string type = (status == 0 && readable) ? readable : mangledType;
+    std::free(readable);
+    return "Scene \"" + _name + "\" has no " + type + " service (the scene was wired without it)";
+}
 
 Scene::~Scene() {
     _tearingDown = true;

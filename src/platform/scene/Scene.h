@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -85,6 +86,49 @@ public:
         return nullptr;
     }
 
+    // Services: scene-wide objects (the balls manager, the events hub, the level camera, ...)
+    // that any component of the scene finds by type. The scene does not own them; a service
+    // that is an Object (a component) is forgotten by itself when it is destroyed.
+
+    /// Makes `service` the scene's T; a later registration of another T replaces it.
+    template <typename T>
+    void RegisterService(T& service) {
+        ServiceEntry entry{std::type_index(typeid(T)), &service, {}, false};
+        if constexpr (std::is_base_of_v<Object, T>) {
+            entry.token = static_cast<const Object&>(service).AliveToken();
+            entry.watched = true;
+        }
+        for (auto& e : _services)
+            if (e.type == entry.type) {
+                e = std::move(entry);
+                return;
+            }
+        _services.push_back(std::move(entry));
+    }
+    /// Forgets the scene's T if it is `service` (a newer registration stays).
+    template <typename T>
+    void UnregisterService(const T& service) {
+        for (size_t i = 0; i < _services.size(); ++i)
+            if (_services[i].type == std::type_index(typeid(T)) && _services[i].ptr == &service) {
+                _services.erase(_services.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
+    /// The scene's T, or nullptr when none is registered (or it was destroyed).
+    template <typename T>
+    T* FindService() const {
+        for (const auto& e : _services)
+            if (e.type == std::type_index(typeid(T)))
+                return (e.watched && e.token.expired()) ? nullptr : static_cast<T*>(e.ptr);
+        return nullptr;
+    }
+    /// The scene's T; a scene wired without it is a programming error, reported by name.
+    template <typename T>
+    T& GetService() const {
+        if (T* s = FindService<T>()) return *s;
+        throw std::logic_error(MissingServiceMessage(typeid(T).name()));
+    }
+
     /// Delivers an application pause or resume to every active component.
     void SendApplicationPause(bool paused);
 
@@ -96,6 +140,12 @@ private:
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<SceneSystem> system;
+    };
+    struct ServiceEntry {
+        std::type_index type;
+        void* ptr;
+        std::weak_ptr<void> token;
+        bool watched;
     };
     struct PendingDestroy {
         Handle<Object> target;
@@ -111,6 +161,7 @@ private:
         bool stopRequested = false;
     };
 
+    std::string MissingServiceMessage(const char* mangledType) const;
     GameObject* NewObject(std::string name, Transform* parent, bool live);
     void GoLive(GameObject& root);
     void RegisterComponent(Component& c);
@@ -160,6 +211,7 @@ private:
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<RunningRoutine> _routines;
     std::vector<SystemEntry> _systems;
+    std::vector<ServiceEntry> _services;
     uint64_t _nextRoutineId = 1;
     uint64_t _runningRoutine = 0;
     int _iterating = 0;
