@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "core/LaunchOptions.h"
+#include "shell/LaunchOptions.h"
 
 namespace df {
 

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "core/GameApp.h"
+#include "shell/GameApp.h"
 
 int main(int argc, char** argv) {
     df::LaunchOptions options;

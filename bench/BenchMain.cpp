@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "core/LaunchOptions.h"
+#include "shell/LaunchOptions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/prefs/PreferencesStore.h"
-#include "sdk/SdkBootstrap.h"
+#include "shell/SdkBootstrap.h"
 
 int main(int argc, char** argv) {
     // Each session lists the catalogue entries not built yet; that noise would bury the table.

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameContent.h"
-#include "core/GameSession.h"
+#include "shell/GameContent.h"
+#include "shell/GameSession.h"
 #include "ground/Convert.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"

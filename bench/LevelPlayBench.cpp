@@ -11,9 +11,9 @@
 #include <string>
 
 #include "BenchUtil.h"
-#include "core/GameSession.h"
-#include "core/HeadlessPlay.h"
-#include "core/InputRecording.h"
+#include "shell/GameSession.h"
+#include "shell/HeadlessPlay.h"
+#include "platform/input/InputRecording.h"
 #include "platform/scene/Resources.h"
 
 namespace df {

@@ -8,7 +8,7 @@
 #include "balls/MarkComponent.h"
 #include "sdk/Mavlo.h"
 #include "core/GameManager.h"
-#include "devices/HoleWithBalls.h"
+#include "devices/containers/HoleWithBalls.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Material.h"

@@ -5,7 +5,7 @@
 #include "platform/scene/Serialization.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiBuilder.h"
-#include "ui/WorldCanvas.h"
+#include "platform/ui/WorldCanvas.h"
 
 namespace df {
 

@@ -1,6 +1,6 @@
 #include "core/ForceRestartController.h"
 
-#include "core/EventsManager.h"
+#include "events/EventsManager.h"
 
 namespace df {
 

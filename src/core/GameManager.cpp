@@ -9,7 +9,7 @@
 #include "balls/BallsMaterialManager.h"
 #include "balls/BallsSoundManager.h"
 #include "camera/CameraBallFollower.h"
-#include "core/ForceCompleteBallsFiller.h"
+#include "balls/ForceCompleteBallsFiller.h"
 #include "core/ForceRestartController.h"
 #include "sdk/Mavlo.h"
 #include "levels/ILevelDefinition.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/EventsManager.h"
+#include "events/EventsManager.h"
 #include "core/LevelFinishFeedbackController.h"
-#include "core/SessionData.h"
+#include "events/SessionData.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TemplateRef.h"
 

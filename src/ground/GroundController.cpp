@@ -9,7 +9,7 @@
 #include "ground/Ground.h"
 #include "ground/GroundGeometry.h"
 #include "platform/audio/AudioSource.h"
-#include "core/InputRecording.h"
+#include "platform/input/InputRecording.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -9,7 +9,7 @@
 #include "balls/BallsManager.h"
 #include "balls/FinishEntityController.h"
 #include "balls/FinishPlace.h"
-#include "core/ForceCompleteBallsFiller.h"
+#include "balls/ForceCompleteBallsFiller.h"
 #include "sdk/Mavlo.h"
 #include "core/GameManager.h"
 #include "ground/GroundController.h"

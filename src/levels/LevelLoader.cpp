@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "persistence/LevelConfigEntry.h"
+#include "levels/LevelConfigEntry.h"
 #include "sdk/Mavlo.h"
 #include "levels/ChunkedLevel.h"
 #include "balls/FinishPlace.h"

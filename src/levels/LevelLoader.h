@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "levels/ILevelDefinition.h"
-#include "persistence/LevelConfig.h"
+#include "levels/LevelConfig.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TemplateRef.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/EventsManager.h"
+#include "events/EventsManager.h"
 #include "platform/core/Log.h"
 #include "progress/GameLogicUtil.h"
 #include "progress/SubscriptionLocalData.h"

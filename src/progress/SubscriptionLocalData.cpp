@@ -1,6 +1,6 @@
 #include "progress/SubscriptionLocalData.h"
 
-#include "core/BaseEventsManager.h"
+#include "events/BaseEventsManager.h"
 #include "progress/GameLogicUtil.h"
 
 namespace df {

@@ -5,7 +5,7 @@
 #include "balls/BallsCounter.h"
 #include "balls/BallsManager.h"
 #include "core/GameHarness.h"
-#include "devices/HoleWithBalls.h"
+#include "devices/containers/HoleWithBalls.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"

@@ -13,7 +13,7 @@
 
 #include "TempDir.h"
 #include "core/GameManager.h"
-#include "core/GameSession.h"
+#include "shell/GameSession.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
 #include "levels/Level.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "TempDir.h"
-#include "core/LaunchOptions.h"
+#include "shell/LaunchOptions.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/scene/Resources.h"
-#include "sdk/SdkBootstrap.h"
+#include "shell/SdkBootstrap.h"
 
 namespace df::test {
 

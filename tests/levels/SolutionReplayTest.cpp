@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayEnvironment.h"
-#include "core/HeadlessPlay.h"
+#include "shell/HeadlessPlay.h"
 #include "platform/scene/Resources.h"
 
 namespace df {

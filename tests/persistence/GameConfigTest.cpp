@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/ConfigList.h"
-#include "persistence/LevelConfigEntry.h"
+#include "levels/LevelConfigEntry.h"
 #include "persistence/MavloGameConfig.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Resources.h"

@@ -10,7 +10,7 @@
 #include "sdk/LocalMavlo.h"
 #include "sdk/Mavlo.h"
 #include "platform/scene/Resources.h"
-#include "sdk/SdkBootstrap.h"
+#include "shell/SdkBootstrap.h"
 
 namespace df {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/WorldCanvas.h"
+#include "platform/ui/WorldCanvas.h"
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"

@@ -1,4 +1,4 @@
-#include "sdk/SimDumps.h"
+#include "shell/SimDumps.h"
 
 #include <iostream>
 
@@ -6,7 +6,7 @@
 
 #include "platform/prefs/PreferencesStore.h"
 #include "sdk/Mavlo.h"
-#include "sdk/SdkBootstrap.h"
+#include "shell/SdkBootstrap.h"
 
 namespace df {
 

@@ -1,4 +1,4 @@
-#include "core/GameContent.h"
+#include "shell/GameContent.h"
 
 #include <cmath>
 

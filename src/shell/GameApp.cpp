@@ -1,22 +1,22 @@
-#include "core/GameApp.h"
+#include "shell/GameApp.h"
 
 #include <iostream>
 
 #include "core/GameManager.h"
-#include "core/GameSession.h"
-#include "core/HeadlessPlay.h"
-#include "core/InputRecording.h"
+#include "shell/GameSession.h"
+#include "shell/HeadlessPlay.h"
+#include "platform/input/InputRecording.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
-#include "levels/LevelChecker.h"
+#include "shell/LevelChecker.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/window/Application.h"
-#include "sdk/SdkBootstrap.h"
-#include "sdk/SimDumps.h"
+#include "shell/SdkBootstrap.h"
+#include "shell/SimDumps.h"
 #include "ui/GameUIManager.h"
 
 namespace df {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LaunchOptions.h"
+#include "shell/LaunchOptions.h"
 
 namespace df {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "PlayEnvironment.h"
-#include "levels/LevelChecker.h"
-#include "persistence/LevelConfigEntry.h"
+#include "levels/PlayEnvironment.h"
+#include "shell/LevelChecker.h"
+#include "levels/LevelConfigEntry.h"
 
 namespace df {
 namespace {

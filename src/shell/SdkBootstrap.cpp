@@ -1,4 +1,4 @@
-#include "sdk/SdkBootstrap.h"
+#include "shell/SdkBootstrap.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "core/InputRecording.h"
+#include "platform/input/InputRecording.h"
 
 namespace df {
 namespace {

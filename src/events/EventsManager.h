@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BaseEventsManager.h"
+#include "events/BaseEventsManager.h"
 
 namespace df {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/InputRecording.h"
+#include "platform/input/InputRecording.h"
 #include "platform/core/Math.h"
 
 namespace df {

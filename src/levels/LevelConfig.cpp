@@ -1,4 +1,4 @@
-#include "persistence/LevelConfig.h"
+#include "levels/LevelConfig.h"
 
 #include <nlohmann/json.hpp>
 

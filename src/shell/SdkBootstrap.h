@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/LaunchOptions.h"
+#include "shell/LaunchOptions.h"
 
 namespace df {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/EventsManager.h"
+#include "events/EventsManager.h"
 #include "progress/GameLogicUtil.h"
 
 namespace df {

@@ -1,4 +1,4 @@
-#include "levels/LevelChecker.h"
+#include "shell/LevelChecker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +11,16 @@
 
 #include "balls/Ball.h"
 #include "balls/FinishPlace.h"
-#include "core/GameContent.h"
+#include "shell/GameContent.h"
 #include "core/GameManager.h"
-#include "core/GameSession.h"
+#include "shell/GameSession.h"
 #include "ground/Convert.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
 #include "ground/HoleInGround.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
-#include "persistence/LevelConfigEntry.h"
+#include "levels/LevelConfigEntry.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "core/InputRecording.h"
+#include "platform/input/InputRecording.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "persistence/LevelConfigEntry.h"
+#include "levels/LevelConfigEntry.h"
 
 #include "sdk/Mavlo.h"
 

@@ -1,4 +1,4 @@
-#include "core/BaseEventsManager.h"
+#include "events/BaseEventsManager.h"
 
 #include "progress/GameLogicUtil.h"
 

@@ -1,14 +1,14 @@
-#include "core/HeadlessPlay.h"
+#include "shell/HeadlessPlay.h"
 
 #include <chrono>
 #include <cmath>
 
 #include "balls/BallsCounter.h"
 #include "core/GameManager.h"
-#include "core/GameSession.h"
+#include "shell/GameSession.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
-#include "persistence/LevelConfigEntry.h"
+#include "levels/LevelConfigEntry.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"

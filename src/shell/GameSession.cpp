@@ -1,11 +1,11 @@
-#include "core/GameSession.h"
+#include "shell/GameSession.h"
 
 #include <charconv>
 
-#include "core/GameContent.h"
+#include "shell/GameContent.h"
 #include "core/GameManager.h"
 #include "levels/Level.h"
-#include "persistence/LevelConfigEntry.h"
+#include "levels/LevelConfigEntry.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"

@@ -1,4 +1,4 @@
-#include "core/ForceCompleteBallsFiller.h"
+#include "balls/ForceCompleteBallsFiller.h"
 
 #include "balls/Ball.h"
 #include "sdk/Mavlo.h"

@@ -1,4 +1,4 @@
-#include "devices/HoleWithBalls.h"
+#include "devices/containers/HoleWithBalls.h"
 
 #include "balls/Ball.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "persistence/JsonConfigEntry.h"
-#include "persistence/LevelConfig.h"
+#include "levels/LevelConfig.h"
 
 namespace df {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/HeadlessPlay.h"
-#include "persistence/LevelConfig.h"
+#include "shell/HeadlessPlay.h"
+#include "levels/LevelConfig.h"
 
 namespace df {
 
