@@ -60,6 +60,11 @@ void Level::SetUpLevel() {
     BallsOnStart = BallCountHelper::CountBalls(self);
     float ratio = gm ? gm->RatioToWin : 0.4f;
     BallsToWin = _isBonus ? 1 : static_cast<int>(ratio * static_cast<float>(BallsOnStart));
+    if (BallsOnStart == 0) {
+        // Zero of zero would count as won before anything happened.
+        Log::Error("Level " + self.Name() + " has no balls; it cannot be won");
+        BallsToWin = 1;
+    }
 }
 
 void Level::OnInitialized() {

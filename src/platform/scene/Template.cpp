@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Resources.h"
@@ -100,7 +101,7 @@ public:
                 return nullptr;
             }
         }
-        error = "expected a reference {\"ref\": \"Child/Path\"}, found " + ref.dump();
+        error = "expected a reference {\"ref\": \"Child/Path\"}, found " + JsonForMessage(ref);
         return nullptr;
     }
 
@@ -115,7 +116,7 @@ public:
             if (i >= 0 && i < static_cast<int>(_t._templates.size())) return TemplateRef(_t._templates[static_cast<size_t>(i)]);
         }
         if (path.empty()) {
-            error = "expected a template path, found " + ref.dump();
+            error = "expected a template path, found " + JsonForMessage(ref);
             return {};
         }
         if (!Resources::Exists(path)) {
@@ -284,18 +285,13 @@ std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string&
 }
 
 std::shared_ptr<Template> Template::FromText(const std::string& text, const std::string& source, std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        try {
-            Json again = Json::parse(text);
-        } catch (const Json::parse_error& ex) {
-            error = source + ": not valid JSON: " + ex.what();
-            return nullptr;
-        }
-        error = source + ": not valid JSON";
+    std::string why;
+    std::optional<Json> doc = ParseJson(text, why);
+    if (!doc) {
+        error = source + ": not valid JSON: " + why;
         return nullptr;
     }
-    return FromJson(doc, source, error);
+    return FromJson(*doc, source, error);
 }
 
 // ---------------------------------------------------------------------------------------------
