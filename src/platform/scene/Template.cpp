@@ -176,7 +176,7 @@ namespace {
 bool ReadVec3(const Json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const auto& e : v)
-        if (!e.is_number()) return false;
+        if (!detail::IsFiniteFloat(e)) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
 }
@@ -210,7 +210,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
         n.tag = j["tag"].get<std::string>();
     }
     if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        if (!j["layer"].is_number_integer() || j["layer"].get<int64_t>() < 0 || j["layer"].get<int64_t>() > 31)
             return error = n.path + ": layer: expected an integer 0-31", false;
         n.layer = j["layer"].get<int>();
     }
