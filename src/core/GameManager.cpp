@@ -48,15 +48,13 @@ void GameManager::Awake() {
     if (s_instance && s_instance != this) GameObject::DestroyImmediate(&s_instance->GetGameObject());
     s_instance = this;
     GetScene().RegisterService(*this);
+    GetScene().RegisterService<GameFlow>(*this);
+    GetScene().RegisterService(sessionData, *this);
     if (df::BallsMaterialManager* m = BallsMaterialManager.Get()) m->Init();
     Init();
 }
 
 void GameManager::OnDestroy() {
-    if (_eventsManager) {
-        GetScene().UnregisterService(*_eventsManager);
-        GetScene().UnregisterService<BaseEventsManager>(*_eventsManager);
-    }
     if (s_instance != this) return;
     s_instance = nullptr;
     GameLogicUtil::ClearActiveScene();
@@ -69,8 +67,8 @@ void GameManager::Init() {
     _data = std::make_unique<GameData>(true);
     _visualData = std::make_unique<GameVisualData>(*_data, nullptr);
     _eventsManager = std::make_unique<EventsManager>();
-    GetScene().RegisterService(*_eventsManager);
-    GetScene().RegisterService<BaseEventsManager>(*_eventsManager);
+    GetScene().RegisterService(*_eventsManager, *this);
+    GetScene().RegisterService<BaseEventsManager>(*_eventsManager, *this);
     _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;
@@ -104,22 +102,12 @@ void GameManager::StartLevel(bool restart, bool forceShowMenu) {
     if (CameraFollower) CameraFollower->SetActive(true);
     Log::Info(std::string("Starting level: ") + (_isBonusLevel ? "bonus" : std::to_string(level + 1)));
     _levelFinishFeedbackController.Reset();
-    _forceRestartController->_inputReceived = false;
+    _forceRestartController->ClearInputReceived();
     InstantiateLevel();
     Level* current = _currentLevel.Get();
     if (!current) return;
-
-    int carId = _data->GetCarsData()->GetSelectedCarId();
-    const Template* truck = nullptr;
-    if (!finishTemplates.empty())
-        truck = finishTemplates[static_cast<size_t>(std::clamp(carId, 0, static_cast<int>(finishTemplates.size()) - 1))].Get();
-    if (truck) {
-        Vec3 at = current->GetFinishPlace() ? current->GetFinishPlace()->Position() : Vec3{};
-        GameObject* copy = GetScene().Instantiate(*truck, at, Quat::Identity(), &current->GetTransform());
-        if (copy) current->FinishBucket = copy->GetComponent<BallsCounter>();
-    }
-    if (!current->FinishBucket) Log::Error("The truck of car " + std::to_string(carId) + " could not be placed");
-    current->OnInitialized();
+    if (!current->FinishBucket)
+        Log::Error("The truck of car " + std::to_string(_data->GetCarsData()->GetSelectedCarId()) + " could not be placed");
     if (CameraFollower) CameraFollower->MoveToStart(*current);
     if (uiManager) uiManager->OnLevelStarted();
     std::string name = current->definition ? current->definition->GetName() : "";
@@ -137,9 +125,17 @@ void GameManager::InstantiateLevel() {
         Log::Error("The game manager has no level loader");
         return;
     }
-    Level* forced = _forcedLevel.empty() ? nullptr : loader->InstantiateLevelNamed(_forcedLevel);
+    // The level wakes complete: bonus or not, its win ratio, and the selected car's truck to park.
+    LevelSetUp setUp;
+    setUp.isBonus = _isBonusLevel;
+    setUp.ratioToWin = RatioToWin;
+    int carId = _data->GetCarsData()->GetSelectedCarId();
+    if (!finishTemplates.empty())
+        setUp.truck =
+            finishTemplates[static_cast<size_t>(std::clamp(carId, 0, static_cast<int>(finishTemplates.size()) - 1))].Get();
+    Level* forced = _forcedLevel.empty() ? nullptr : loader->InstantiateLevelNamed(_forcedLevel, setUp);
     if (forced) _currentLevel = forced;
-    else _currentLevel = _isBonusLevel ? loader->InstantiateBonusLevel(level) : loader->InstantiateLevel(level);
+    else _currentLevel = _isBonusLevel ? loader->InstantiateBonusLevel(level, setUp) : loader->InstantiateLevel(level, setUp);
 }
 
 void GameManager::Update() {
@@ -342,8 +338,7 @@ void GameManager::ForceFinishAnimation() {
 
 void GameManager::OnGameInput(bool inputHitGround) {
     _eventsManager->GameInput.Invoke(inputHitGround);
-    _forceRestartController->_inputReceived = true;
-    _forceRestartController->RestartTimers();
+    _forceRestartController->OnInputReceived();
 }
 
 void GameManager::OnMinimumBallsCollected() { _levelFinishFeedbackController.TryFeedback(0); }

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "events/EventsManager.h"
 #include "core/LevelFinishFeedbackController.h"
+#include "events/EventsManager.h"
+#include "events/GameFlow.h"
 #include "events/SessionData.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TemplateRef.h"
@@ -27,7 +28,7 @@ class WinScreenManager;
 
 /// The single controller of the game scene: starts levels, watches the running one every
 /// frame, finishes it and hands over to the result screens. Every level transition passes here.
-class GameManager : public Component {
+class GameManager : public Component, public GameFlow {
 public:
     enum class State : int { Playing = 0, AwaitingResultScreen = 1, ResultScreen = 2 };
 
@@ -64,9 +65,9 @@ public:
     void ForceRestartLevel();
     void SkipLevel();
     void ForceCompleteLevel();
-    void ForceFinishAnimation();
+    void ForceFinishAnimation() override;
     void GoToLevelOffset(int offset, bool forceShowMenu);
-    void OnGameInput(bool inputHitGround);
+    void OnGameInput(bool inputHitGround) override;
     /// The level index `offset` away from `level`, wrapping negative indexes to the list's end.
     int GetNextLevel(int level, int offset) const;
 
