@@ -79,7 +79,7 @@ std::string Recording(const std::string& fields) {
     return R"({"version": 1, "level": "Level 2", )" + fields + "}";
 }
 
-const std::string kHealthyKey = "Level";
+const std::string kHealthyKey = "Gems";
 constexpr int kHealthyLevel = 7;
 
 std::vector<BadInput> Cases() {
@@ -130,6 +130,7 @@ std::vector<BadInput> Cases() {
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car0Level', 2147483647)", "Stored car level 2147483647 | Key: Car0Level"},
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car1LevelProgress', 2147483647)",
          "Stored car progress 2147483647 | Key: Car1LevelProgress is too large to migrate"},
+        {Kind::SaveRows, "INSERT INTO prefs VALUES ('Level', 2147483647)", "Stored level 2147483647 | Key: Level is above"},
         {Kind::SaveFiles, "save.db-wal is a folder", "its progress is read and new progress is kept in memory only"},
         {Kind::SaveFiles, "save.db is a link to /dev/null", "progress is kept in memory only"},
     };
@@ -231,7 +232,7 @@ std::string Feed(const BadInput& c, const test::TempDir& dir) {
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
         if (c.content != "save.db is a link to /dev/null") {
-            EXPECT_NE(said.find("\"Level\": 7"), std::string::npos) << said;
+            EXPECT_NE(said.find("\"Gems\": 7"), std::string::npos) << said;
         }
         break;
     }
