@@ -17,7 +17,7 @@ TARGETS=(fuzz_remote_config fuzz_level_catalogue fuzz_recording fuzz_template fu
 build() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DDUNEFALL_FUZZ=ON -DDUNEFALL_TESTS=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DDUNEFALL_FUZZ=ON -DDUNEFALL_TESTS=OFF \
       -DDUNEFALL_BENCH=OFF >/dev/null
   fi
   # Only the libraries the targets link and the targets themselves; the programs are not needed.

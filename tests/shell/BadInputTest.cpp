@@ -8,12 +8,14 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "levels/PlayEnvironment.h"
 #include "levels/LevelConfigEntry.h"
 #include "persistence/MavloGameConfig.h"
 #include "platform/core/Clock.h"
@@ -25,6 +27,7 @@
 #include "progress/GameData.h"
 #include "sdk/LocalMavlo.h"
 #include "sdk/Mavlo.h"
+#include "shell/HeadlessPlay.h"
 #include "shell/SdkBootstrap.h"
 #include "shell/SimDumps.h"
 
@@ -266,6 +269,46 @@ TEST(BadInputTest, TwoDamagedSavesInOneSecondKeepBothCopies) {
     std::ifstream first(kept[0]);
     std::string text((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "first damaged save");
+}
+
+// A catalogue whose levels and fallbacks all fail to load leaves only the emergency level, which
+// has no balls: it plays, but a level with nothing to win is never reported as won.
+TEST(BadInputTest, CatalogueWithNothingLoadableIsNeverWonAtOnce) {
+    test::TempDir dir;
+    std::string config = WriteFile(dir, "remote.json", R"({"levelConfigJson": {"levels": ["Level Nowhere"],
+        "bonusLevels": [], "fallbackLevels": ["Level Neither"], "chunks": []}})");
+    test::PlayEnvironment env(config);
+    LogCapture log;
+    HeadlessPlayOptions options;
+    options.level = "1";
+    options.seconds = 5;
+    HeadlessPlayResult result = PlayLevelHeadless(options);
+    EXPECT_FALSE(result.won) << result.ToJson().dump();
+    EXPECT_EQ(result.ballsOnStart, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "No fallback level could be built"), 1) << LogText(log);
+    EXPECT_EQ(log.Count(LogLevel::Error, "has no balls; it cannot be won"), 1) << LogText(log);
+}
+
+// A recording built in code with frames of no length cannot stop the clock: --seconds still
+// ends the play.
+TEST(BadInputTest, SecondsBoundAPlayWhateverTheFrameTimes) {
+    test::PlayEnvironment env;
+    InputRecording r;
+    r.level = "Level 2";
+    r.frameTime = 0.0f;
+    r.frameTimes = {-1e30f, std::numeric_limits<float>::quiet_NaN()};
+    HeadlessPlayOptions options;
+    options.level = "2";
+    options.recording = r;
+    options.seconds = 0.5;
+    int64_t frames = 0;
+    options.afterFrame = [&](GameSession&, int64_t frame) {
+        frames = frame;
+        return frame < 100000;
+    };
+    HeadlessPlayResult result = PlayLevelHeadless(options);
+    EXPECT_LE(result.simulatedSeconds, 0.5 + InputRecording::kMaxFrameTime);
+    EXPECT_LE(frames, static_cast<int64_t>(0.5 / InputRecording::kMinFrameTime) + 2);
 }
 
 TEST(BadInputTest, EveryDefaultIsInsideItsOwnRange) {
