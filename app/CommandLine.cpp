@@ -2,9 +2,12 @@
 
 #include <iostream>
 
+#include "shell/Version.h"
+
 namespace df {
 
 void AddCommonFlags(CLI::App& app, LaunchOptions& o) {
+    app.set_version_flag("--version", app.get_name() + " " + GameVersion());
     // An empty path would quietly mean "the default", which for --data-dir is the player's own save.
     const CLI::Validator notEmpty(
         [](const std::string& value) { return value.empty() ? std::string("an empty path is not allowed") : std::string(); },
@@ -26,6 +29,9 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
         return 0;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << app.get_name() << ": " << e.what() << "\n";
