@@ -16,6 +16,9 @@
 
 #include "TempDir.h"
 #include "levels/PlayEnvironment.h"
+#include "balls/Ball.h"
+#include "balls/BallSpawner.h"
+#include "balls/BallsMaterialManager.h"
 #include "levels/LevelConfigEntry.h"
 #include "persistence/MavloGameConfig.h"
 #include "platform/core/Clock.h"
@@ -23,10 +26,12 @@
 #include "platform/input/InputRecording.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "progress/GameData.h"
 #include "sdk/LocalMavlo.h"
 #include "sdk/Mavlo.h"
+#include "shell/GameContent.h"
 #include "shell/HeadlessPlay.h"
 #include "shell/SdkBootstrap.h"
 #include "shell/SimDumps.h"
@@ -109,8 +114,13 @@ std::vector<BadInput> Cases() {
         {Kind::Template, R"({"root": {"name": "L", "position": [1e400, 0, 0]}})", "Levels/Bad: not valid JSON: number overflow"},
         {Kind::Template, NestedChildren(60000), "Levels/Bad: not valid JSON: line 1, column"},
         {Kind::Template, R"({"root": {"name": "L", "position": [1e39, 0, 0]}})", "Levels/Bad: L: position: expected [x, y, z]"},
+        {Kind::Template, R"({"root": {"name": "L", "position": [3e38, 3e38, 0]}})", "L: position: expected [x, y, z] (numbers"},
+        {Kind::Template, R"({"root": {"name": "L", "scale": [1e30, 1e30, 1]}})", "L: scale: expected [x, y, z] within +-1000"},
+        {Kind::Template, R"({"root": {"name": "L", "scale": [1e6, 1, 1]}})", "L: scale: expected [x, y, z] within +-1000"},
         {Kind::Template, R"({"root": {"name": "L", "components": [{"type": "Rigidbody2D", "mass": 1e39}]}})",
-         "Levels/Bad: L: Rigidbody2D.mass: expected a finite number"},
+         "Levels/Bad: L: Rigidbody2D.mass: 1e+39 is too large (numbers in a template stay within +-1000000)"},
+        {Kind::Template, R"({"root": {"name": "L", "components": [{"type": "RectTransform", "sizeDelta": [5, -2e7]}]}})",
+         "Levels/Bad: L: RectTransform.sizeDelta: -20000000.0 is too large"},
         {Kind::Template, R"({"root": {"name": "L", "layer": 1e20}})", "Levels/Bad: L: layer: expected an integer 0-31"},
         {Kind::Template, R"({"root": {"name": "L", "layer": 4294967296}})", "Levels/Bad: L: layer: expected an integer 0-31"},
         {Kind::Recording, Recording(R"("frameTimes": [-1e30], "events": [])"), "frameTimes[0] must be between"},
@@ -309,6 +319,27 @@ TEST(BadInputTest, SecondsBoundAPlayWhateverTheFrameTimes) {
     HeadlessPlayResult result = PlayLevelHeadless(options);
     EXPECT_LE(result.simulatedSeconds, 0.5 + InputRecording::kMaxFrameTime);
     EXPECT_LE(frames, static_cast<int64_t>(0.5 / InputRecording::kMinFrameTime) + 2);
+}
+
+// A level file asking one spawner for a million balls (or a negative count) spawns what a level
+// can hold, with one line; it used to take minutes a frame and gigabytes.
+TEST(BadInputTest, SpawnerCountsOutsideTheirRangeAreClamped) {
+    ScopedMavlo sdk;
+    for (auto [asked, spawned] : {std::pair{1000000, BallSpawner::kMaxBalls}, std::pair{-5, 0}}) {
+        std::string error;
+        auto t = Template::FromText(R"({"root": {"name": "Spawner", "components": [{"type": "BallSpawner",
+            "count": )" + std::to_string(asked) + R"(, "mediumBallCount": 3, "ballTemplate": "Balls/Ball"}]}})",
+                                    "Levels/Bad", error);
+        ASSERT_TRUE(t) << error;
+        GameContent::Register();
+        Scene scene("spawn");
+        scene.CreateObject("Services")->AddComponent<BallsMaterialManager>()->Init();
+        LogCapture log;
+        GameObject* root = scene.Instantiate(*t);
+        root->GetComponent<BallSpawner>()->SpawnBalls();
+        EXPECT_EQ(static_cast<int>(scene.FindObjectsOfType<Ball>(true).size()), spawned) << asked << LogText(log);
+        EXPECT_EQ(log.Count(LogLevel::Error, "count " + std::to_string(asked) + " is outside 0..2000"), 1) << LogText(log);
+    }
 }
 
 TEST(BadInputTest, EveryDefaultIsInsideItsOwnRange) {

@@ -1,5 +1,6 @@
 #include "platform/scene/Template.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/JsonText.h"
@@ -179,13 +180,34 @@ GameObject* Scene::Instantiate(const GameObject& source, Vec3 position, const Qu
 
 namespace {
 
+// Largest magnitude of any number in a template file. Shipped content stays within a few
+// thousand (world units, pixels); far beyond it the physics loses all precision and asserts, and
+// meshes grow without bound.
+constexpr double kMaxTemplateNumber = 1e6;
+// A scale far above it makes a ground or a mesh of millions of cells: minutes a frame, gigabytes.
+constexpr float kMaxTemplateScale = 1000;
+
 bool ReadVec3(const Json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const auto& e : v)
-        if (!detail::IsFiniteFloat(e)) return false;
+        if (!e.is_number() || std::fabs(e.get<double>()) > kMaxTemplateNumber) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
 }
+
+// The first number in v beyond the limit, as text; empty when there is none.
+std::string OutOfBoundsNumber(const Json& v) {
+    if (v.is_number()) {
+        double d = v.get<double>();
+        return std::fabs(d) <= kMaxTemplateNumber ? std::string() : JsonForMessage(v);
+    }
+    if (v.is_structured())
+        for (const auto& e : v)
+            if (std::string bad = OutOfBoundsNumber(e); !bad.empty()) return bad;
+    return {};
+}
+
+std::string BoundsRule() { return "numbers in a template stay within +-" + std::to_string(int(kMaxTemplateNumber)); }
 
 bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
                std::string& error) {
@@ -225,13 +247,15 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
         n.active = j["active"].get<bool>();
     }
     if (j.contains("position") && !ReadVec3(j["position"], n.position))
-        return error = n.path + ": position: expected [x, y, z]", false;
+        return error = n.path + ": position: expected [x, y, z] (" + BoundsRule() + ")", false;
     if (j.contains("rotation")) {
         Vec3 e;
         if (!ReadVec3(j["rotation"], e)) return error = n.path + ": rotation: expected [x, y, z] degrees", false;
         n.rotation = Quat::Euler(e);
     }
-    if (j.contains("scale") && !ReadVec3(j["scale"], n.scale)) return error = n.path + ": scale: expected [x, y, z]", false;
+    if (j.contains("scale") && (!ReadVec3(j["scale"], n.scale) || std::fabs(n.scale.x) > kMaxTemplateScale ||
+                                std::fabs(n.scale.y) > kMaxTemplateScale || std::fabs(n.scale.z) > kMaxTemplateScale))
+        return error = n.path + ": scale: expected [x, y, z] within +-" + std::to_string(int(kMaxTemplateScale)), false;
     if (j.contains("components")) {
         if (!j["components"].is_array()) return error = n.path + ": components: expected an array", false;
         for (const auto& c : j["components"]) {
@@ -247,6 +271,10 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
                 if (it.key() == "type") continue;
                 if (!type->FindField(it.key()))
                     return error = n.path + ": " + typeName + "." + it.key() + ": unknown field", false;
+                if (std::string bad = OutOfBoundsNumber(it.value()); !bad.empty())
+                    return error = n.path + ": " + typeName + "." + it.key() + ": " + bad + " is too large (" +
+                                   BoundsRule() + ")",
+                           false;
                 cd.fields[it.key()] = it.value();
             }
             n.components.push_back(std::move(cd));
