@@ -34,7 +34,7 @@ void BallSpawner::SpawnBalls() {
                    std::to_string(kMaxBalls) + "; " + std::to_string(std::clamp(total, 0, kMaxBalls)) + " are spawned");
         total = std::clamp(total, 0, kMaxBalls);
     }
-    int medium = !bonus && (cfg->mediumBallsEverywhere != 0 || textured) ? std::clamp(mediumBallCount, 0, total) : 0;
+    int medium = !bonus && (cfg->mediumBallsEverywhere != 0 || textured) ? std::clamp(mediumBallCount, 0, kMaxBalls) : 0;
     for (int i = 0; i < total - medium; ++i) SpawnBall(cfg->ballSizeMin, cfg->ballSizeMax, Ball::BallType::Small);
     for (int i = 0; i < medium; ++i) SpawnBall(cfg->mediumBallSize, cfg->mediumBallSize, Ball::BallType::Medium);
 }

@@ -328,7 +328,7 @@ TEST(BadInputTest, SpawnerCountsOutsideTheirRangeAreClamped) {
     for (auto [asked, spawned] : {std::pair{1000000, BallSpawner::kMaxBalls}, std::pair{-5, 0}}) {
         std::string error;
         auto t = Template::FromText(R"({"root": {"name": "Spawner", "components": [{"type": "BallSpawner",
-            "count": )" + std::to_string(asked) + R"(, "mediumBallCount": 3, "ballTemplate": "Balls/Ball"}]}})",
+            "count": )" + std::to_string(asked) + R"(, "mediumBallCount": 0, "ballTemplate": "Balls/Ball"}]}})",
                                     "Levels/Bad", error);
         ASSERT_TRUE(t) << error;
         GameContent::Register();
