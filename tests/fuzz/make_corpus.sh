@@ -42,6 +42,29 @@ for f in assets/Levels/*.json assets/Prefabs/*.json assets/Balls/*.json assets/G
   [ -f "$f" ] && cp "$f" "$OUT/fuzz_template/$(basename "$(dirname "$f")")-$(basename "$f" | tr ' ' _)"
 done
 
+# Inputs that once aborted or hung the game, kept so the fuzzer starts next to them (each is
+# also a row of tests/shell/BadInputTest.cpp).
+python3 - "$OUT" <<'PY'
+import copy, json, sys
+out = sys.argv[1] + "/fuzz_template/"
+base = json.load(open("assets/Levels/Level 2.json"))
+def walk(n, f):
+    f(n)
+    for c in n.get("children", []): walk(c, f)
+def variant(name, fn):
+    d = copy.deepcopy(base); walk(d["root"], fn); json.dump(d, open(out + name, "w"), indent=1)
+def pos(n):
+    if "position" in n: n["position"] = [3e38, 3e38, 0]
+def scale(n):
+    if "scale" in n: n["scale"] = [1e30, 1e30, 1]
+def spawner(n):
+    for c in n.get("components", []):
+        if c["type"] == "BallSpawner": c["count"] = 1000000
+variant("found-position-3e38.json", pos)
+variant("found-scale-1e30.json", scale)
+variant("found-spawner-million-balls.json", spawner)
+PY
+
 for f in assets/Panels/*.json; do
   [ -f "$f" ] && cp "$f" "$OUT/fuzz_panel_layout/$(basename "$f" | tr ' ' _)"
 done
