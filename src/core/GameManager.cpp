@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "balls/Ball.h"
@@ -32,6 +33,16 @@
 namespace df {
 
 static const ComponentRegistration<GameManager> kGameManager("GameManager", &GameManager::Describe);
+
+namespace {
+void ForEachBall(Scene& scene, const std::function<void(Ball&)>& action) {
+    const df::BallsManager* balls = scene.FindService<df::BallsManager>();
+    if (!balls) return;
+    for (const auto* registry : {&balls->ActiveBalls, &balls->InactiveBalls})
+        for (const auto& [id, handle] : *registry)
+            if (Ball* ball = handle.Get()) action(*ball);
+}
+}  // namespace
 
 GameManager* GameManager::s_instance = nullptr;
 std::string GameManager::s_forcedLevel;
@@ -75,8 +86,29 @@ void GameManager::Init() {
     active.gameData = [this] { return _data.get(); };
     active.baseEvents = [this]() -> BaseEventsManager* { return _eventsManager.get(); };
     active.gameEvents = [this] { return _eventsManager.get(); };
+    active.session = [this] { return &sessionData; };
+    active.random = [this] { return &GetScene().GetRandom(); };
+    active.restyleBalls = [this] {
+        if (!GetScene().FindService<df::BallsMaterialManager>()) return false;
+        ForEachBall(GetScene(), [](Ball& ball) { ball.ResetStyle(); });
+        return true;
+    };
+    active.ballEffectOnBalls = [this](bool apply) {
+        df::BallsMaterialManager* materials = GetScene().FindService<df::BallsMaterialManager>();
+        if (!materials) return false;
+        if (BallEffect* effect = materials->GetCurrentBallEffect())
+            ForEachBall(GetScene(), [&](Ball& ball) { apply ? effect->ApplyToBall(ball) : effect->RemoveFromBall(ball); });
+        return true;
+    };
     GameLogicUtil::SetActiveScene(std::move(active));
     GameLogicUtil::RefreshSubscriptionRelatedStuffState();
+    _eventsManager->SubscriptionStatusChanged.Add(this, &GameManager::OnSubscriptionStatusChanged);
+}
+
+void GameManager::OnSubscriptionStatusChanged() {
+    // Effects show only while VIP lasts: the first one when it starts, none when it ends.
+    if (Data::BallEffectsData* effects = _data->GetBallEffectsData())
+        GameLogicUtil::SelectBallEffect(GameLogicUtil::IsSubscriptionActive() ? &effects->FindEffect(0) : nullptr, false);
 }
 
 void GameManager::Start() {

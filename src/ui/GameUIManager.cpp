@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiBuilder.h"
 #include "progress/GameData.h"
+#include "progress/GameLogicUtil.h"
 #include "sdk/Mavlo.h"
 
 namespace df {
@@ -84,7 +85,7 @@ void GameUIManager::OnLevelStarted() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (Label* t = _levelText.Get())
-        t->text = gm->sessionData.IsBonusLevel ? std::string("Bonus level") : "Level " + std::to_string(gm->sessionData.Level + 1);
+        t->text = GameLogicUtil::FillLevelText(gm->sessionData.Level, gm->sessionData.IsBonusLevel);
     if (Button* b = _restart.Get()) b->GetGameObject().SetActive(true);
     if (ScrollLevelSlider* s = _levelSlider.Get()) {
         s->SetHidden(false);

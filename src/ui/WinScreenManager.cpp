@@ -1,10 +1,14 @@
 #include "ui/WinScreenManager.h"
 
+#include <algorithm>
+
 #include "balls/BallsCounter.h"
 #include "core/GameManager.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
 #include "platform/scene/Serialization.h"
+#include "progress/GameData.h"
+#include "progress/GameLogicUtil.h"
 #include "services/AnalyticsManager.h"
 #include "ui/GameUIManager.h"
 
@@ -22,8 +26,46 @@ void WinScreenManager::OnLevelCompleted() {
         int number = gm->sessionData.Level + 1;
         if (gm->sessionData.IsBonusLevel) gm->AnalyticsManager().LogBonusLevelCompleted(number, name, balls);
         else gm->AnalyticsManager().LogLevelCompleted(number, name, balls);
+        ProcessRewards(*gm, balls);
     }
     if (GameUIManager* ui = uiManager.Get()) ui->ShowResult();
+}
+
+void WinScreenManager::ProcessRewards(GameManager& gm, int ballsInTruck) {
+    SessionData& session = gm.sessionData;
+    GameData& data = gm.GetData();
+    if (!session.IsBonusLevel) ProcessCarProgress(session, data);
+    session.LevelGemsReward = GameLogicUtil::EvalBaseRewardForLevel(session.IsBonusLevel, ballsInTruck);
+    if (!session.IsBonusLevel && (!data.HasLevelStars(session.Level) || data.GetLevelStars(session.Level) < session.StarsForLevel))
+        data.SetLevelStars(session.Level, session.StarsForLevel);
+    // Paid at once: the result panel has no collect button to wait for.
+    data.ChangeGemCount(session.LevelGemsReward);
+}
+
+void WinScreenManager::ProcessCarProgress(SessionData& session, GameData& data) {
+    CarsData* cars = data.GetCarsData();
+    if (!cars) return;
+    CarData& car = cars->GetNextTargetCar();
+    float oldRatio = car.GetCurrentProgressRatio();
+    int oldLevel = car.GetLevel();
+    CarDataState oldState = car.GetState();
+    float nextRate = cars->GetGemsIncreaseRateForNextCar();
+    car.AddProgress(GameLogicUtil::EvalCarPointsForLevelCompletion(session.Level, session.StarsForLevel));
+    session.TargetCar = &car;
+    bool unlockedNow = oldState == CarDataState::LOCKED && car.GetState() == CarDataState::UNLOCKED;
+    session.CarLevel = oldLevel;
+    session.NextCarGemsIncreaseRate = nextRate;
+    session.ShowNewCarAnimation = unlockedNow || car.GetLevel() != oldLevel;
+    if (!session.ShowNewCarAnimation) {
+        session.CarPrevLevelProgress = oldRatio;
+        session.CarLevelProgress = car.GetCurrentProgressRatio();
+        session.CarUnlocking = oldState == CarDataState::LOCKED;
+        return;
+    }
+    cars->ChangeNextTargetCar();
+    cars->IncrementGemsIncreasePendingSteps();
+    session.CarUnlocking = unlockedNow;
+    session.CarPrevLevelProgress = std::min(oldRatio, 0.98f);
 }
 
 }  // namespace df
