@@ -19,14 +19,19 @@ int main(int argc, char** argv) {
     bool dumpConfig = false;
     config->add_flag("--dump", dumpConfig, "Print the effective record as JSON")->required();
     auto* save = app.add_subcommand("save", "The save store");
-    bool dumpSave = false;
-    save->add_flag("--dump", dumpSave, "Print every key and value")->required();
+    save->add_flag("--dump", options.saveDump, "Print every key and value");
+    save->add_option("--set", options.saveSets, "KEY=VALUE written through the key's save wrapper (repeatable)");
+    save->require_option(1, 0);
+    auto* economy = app.add_subcommand("economy", "What the economy rules give level by level under the active settings");
+    economy->add_option("--through", options.economyThrough, "Last level index (0-based)")->check(CLI::Range(0, 100000));
+    economy->add_option("--stars", options.economyStars, "Stars of every simulated win")->check(CLI::Range(0, 3));
 
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;
     else if (config->parsed()) command = df::SimCommand::DumpConfig;
-    else if (save->parsed()) command = df::SimCommand::DumpSave;
+    else if (save->parsed()) command = options.saveSets.empty() ? df::SimCommand::DumpSave : df::SimCommand::SetSave;
+    else if (economy->parsed()) command = df::SimCommand::Economy;
     else command = df::SimCommand::None;
     if (command == df::SimCommand::None) {
         std::cout << app.help();

@@ -126,6 +126,25 @@ bool GameLogicUtil::WillCarBeUnlockedOrUpgraded(const CarData& car, int stars) {
     return false;
 }
 
+GameLogicUtil::CarStep GameLogicUtil::AddLevelCarProgress(CarsData& cars, int level, int stars) {
+    CarStep step;
+    CarData& car = cars.GetNextTargetCar();
+    step.car = &car;
+    step.oldRatio = car.GetCurrentProgressRatio();
+    step.oldLevel = car.GetLevel();
+    step.oldState = car.GetState();
+    step.nextCarGemsIncreaseRate = cars.GetGemsIncreaseRateForNextCar();
+    step.points = EvalCarPointsForLevelCompletion(level, stars);
+    car.AddProgress(step.points);
+    step.unlockedNow = step.oldState == CarDataState::LOCKED && car.GetState() == CarDataState::UNLOCKED;
+    step.upgraded = car.GetLevel() != step.oldLevel;
+    if (step.unlockedNow || step.upgraded) {
+        cars.ChangeNextTargetCar();
+        cars.IncrementGemsIncreasePendingSteps();
+    }
+    return step;
+}
+
 int GameLogicUtil::EvalCarUnlockProgressTarget(int id) {
     if (id < 0) throw std::out_of_range("No car with id " + std::to_string(id));
     if (id == 0) return 50;

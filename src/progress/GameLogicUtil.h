@@ -9,6 +9,8 @@ namespace df {
 
 class BaseEventsManager;
 class CarData;
+class CarsData;
+enum class CarDataState;
 class EventsManager;
 class GameData;
 class Random;
@@ -80,6 +82,22 @@ public:
     /// it waits UNLOCKED, or without cars).
     static bool WillCarBeUnlockedOrUpgraded(int level, int stars);
     static bool WillCarBeUnlockedOrUpgraded(const CarData& car, int stars);
+    /// What the car step of a won ordinary level did.
+    struct CarStep {
+        CarData* car = nullptr;
+        int points = 0;
+        /// The car before the points: progress ratio, level and state.
+        float oldRatio = 0.0f;
+        int oldLevel = 0;
+        CarDataState oldState{};
+        /// The gem rate the car would give once taken (before the points).
+        float nextCarGemsIncreaseRate = 0.0f;
+        bool unlockedNow = false;
+        bool upgraded = false;
+    };
+    /// The car step: the next target car takes the points for the stars; a finished unlock or
+    /// upgrade moves the target on to the next car and earns a pending gem step.
+    static CarStep AddLevelCarProgress(CarsData& cars, int level, int stars);
     /// Points needed to unlock a car: 50 for car 0, else 10 x carUnlockProgression[id - 1]
     /// (the last entry past its end, 150 when the list is empty). Clamped to 1..INT_MAX points
     /// (logged) so progress ratios never divide by zero; a negative id throws std::out_of_range.

@@ -45,27 +45,14 @@ void WinScreenManager::ProcessRewards(GameManager& gm, int ballsInTruck) {
 void WinScreenManager::ProcessCarProgress(SessionData& session, GameData& data) {
     CarsData* cars = data.GetCarsData();
     if (!cars) return;
-    CarData& car = cars->GetNextTargetCar();
-    float oldRatio = car.GetCurrentProgressRatio();
-    int oldLevel = car.GetLevel();
-    CarDataState oldState = car.GetState();
-    float nextRate = cars->GetGemsIncreaseRateForNextCar();
-    car.AddProgress(GameLogicUtil::EvalCarPointsForLevelCompletion(session.Level, session.StarsForLevel));
-    session.TargetCar = &car;
-    bool unlockedNow = oldState == CarDataState::LOCKED && car.GetState() == CarDataState::UNLOCKED;
-    session.CarLevel = oldLevel;
-    session.NextCarGemsIncreaseRate = nextRate;
-    session.ShowNewCarAnimation = unlockedNow || car.GetLevel() != oldLevel;
-    if (!session.ShowNewCarAnimation) {
-        session.CarPrevLevelProgress = oldRatio;
-        session.CarLevelProgress = car.GetCurrentProgressRatio();
-        session.CarUnlocking = oldState == CarDataState::LOCKED;
-        return;
-    }
-    cars->ChangeNextTargetCar();
-    cars->IncrementGemsIncreasePendingSteps();
-    session.CarUnlocking = unlockedNow;
-    session.CarPrevLevelProgress = std::min(oldRatio, 0.98f);
+    GameLogicUtil::CarStep step = GameLogicUtil::AddLevelCarProgress(*cars, session.Level, session.StarsForLevel);
+    session.TargetCar = step.car;
+    session.CarLevel = step.oldLevel;
+    session.NextCarGemsIncreaseRate = step.nextCarGemsIncreaseRate;
+    session.ShowNewCarAnimation = step.unlockedNow || step.upgraded;
+    session.CarUnlocking = session.ShowNewCarAnimation ? step.unlockedNow : step.oldState == CarDataState::LOCKED;
+    session.CarPrevLevelProgress = session.ShowNewCarAnimation ? std::min(step.oldRatio, 0.98f) : step.oldRatio;
+    if (!session.ShowNewCarAnimation) session.CarLevelProgress = step.car->GetCurrentProgressRatio();
 }
 
 }  // namespace df

@@ -21,8 +21,6 @@ public:
 
 private:
     void ProcessRewards(GameManager& gm, int ballsInTruck);
-    /// The next target car takes the level's points; a finished unlock or upgrade moves the
-    /// target on and earns a pending gem step.
     void ProcessCarProgress(SessionData& session, GameData& data);
 };
 
