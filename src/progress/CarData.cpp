@@ -1,5 +1,6 @@
 #include "progress/CarData.h"
 
+#include "progress/EconomyMath.h"
 #include "progress/GameLogicUtil.h"
 
 namespace df {
@@ -19,8 +20,9 @@ CarData::CarData(int id, std::string name, int savedDataVersion, int dataVersion
       _stateSave(FormKey(id, KeyState), 0) {
     _state = StateFromInt(_stateSave.GetValue());
     if (savedDataVersion == 0 && dataVersion != 0) {
-        _levelProgress.SetValue(_levelProgress.GetValue() * CarProgressPointsRatio);
-        _unlockProgress.SetValue(_unlockProgress.GetValue() * CarProgressPointsRatio);
+        // Saturates: a damaged record past a tenth of the int range stays at its end.
+        _levelProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Mul(_levelProgress.GetValue(), CarProgressPointsRatio)));
+        _unlockProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Mul(_unlockProgress.GetValue(), CarProgressPointsRatio)));
     }
     RefreshTargetProgress(GetLevel());
     _unlockProgressTarget = GameLogicUtil::EvalCarUnlockProgressTarget(Id);
@@ -55,15 +57,17 @@ void CarData::SetState(CarDataState newState) {
 }
 
 void CarData::AddProgress(int progressPoints) {
+    // Sums saturate at the int's end; a target is at most that, so a full bar still completes.
     if (_state == CarDataState::LOCKED) {
-        _unlockProgress.AddValue(progressPoints);
+        _unlockProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Add(GetUnlockProgress(), progressPoints)));
         CheckUnlocked();
         return;
     }
-    _levelProgress.AddValue(progressPoints);
+    _levelProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Add(GetLevelProgress(), progressPoints)));
     if (GetLevelProgress() >= _levelProgressTarget) {
         _levelProgress.SetValue(0);
-        SetLevel(GetLevel() + 1);
+        // A level at the int's end stays there (it only ever grows).
+        SetLevel(EconomyMath::SaturateToInt(EconomyMath::Add(GetLevel(), 1)));
     }
 }
 
