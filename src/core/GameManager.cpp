@@ -106,9 +106,12 @@ void GameManager::Init() {
 }
 
 void GameManager::OnSubscriptionStatusChanged() {
-    // Effects show only while VIP lasts: the first one when it starts, none when it ends.
-    if (Data::BallEffectsData* effects = _data->GetBallEffectsData())
-        GameLogicUtil::SelectBallEffect(GameLogicUtil::IsSubscriptionActive() ? &effects->FindEffect(0) : nullptr, false);
+    // Effects show only while VIP lasts: the first one when it starts, none when it ends. On a
+    // first subscription effect 0 is not owned yet; the unlock right after selects it.
+    Data::BallEffectsData* effects = _data->GetBallEffectsData();
+    if (!effects) return;
+    if (!GameLogicUtil::IsSubscriptionActive()) GameLogicUtil::SelectBallEffect(nullptr, false);
+    else if (effects->FindEffect(0).IsOwned()) GameLogicUtil::SelectBallEffect(&effects->FindEffect(0), false);
 }
 
 void GameManager::Start() {
