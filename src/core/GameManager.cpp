@@ -84,6 +84,7 @@ void GameManager::Init() {
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;
     active.gameData = [this] { return _data.get(); };
+    active.gameVisualData = [this] { return _visualData.get(); };
     active.baseEvents = [this]() -> BaseEventsManager* { return _eventsManager.get(); };
     active.gameEvents = [this] { return _eventsManager.get(); };
     active.session = [this] { return &sessionData; };

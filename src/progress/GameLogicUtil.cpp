@@ -64,6 +64,9 @@ void GameLogicUtil::SetActiveScene(ActiveScene scene) { Scene() = std::move(scen
 void GameLogicUtil::ClearActiveScene() { Scene() = ActiveScene{}; }
 
 GameData* GameLogicUtil::ResolveActiveGameData() { return Scene().gameData ? Scene().gameData() : nullptr; }
+GameVisualData* GameLogicUtil::ResolveActiveGameVisualData() {
+    return Scene().gameVisualData ? Scene().gameVisualData() : nullptr;
+}
 BaseEventsManager* GameLogicUtil::ResolveBaseEvents() { return Scene().baseEvents ? Scene().baseEvents() : nullptr; }
 EventsManager* GameLogicUtil::ResolveGameEvents() { return Scene().gameEvents ? Scene().gameEvents() : nullptr; }
 const SessionData* GameLogicUtil::ResolveSession() { return Scene().session ? Scene().session() : nullptr; }

@@ -13,6 +13,7 @@ class CarsData;
 enum class CarDataState;
 class EventsManager;
 class GameData;
+class GameVisualData;
 class Random;
 class SubscriptionLocalData;
 struct SessionData;
@@ -40,6 +41,8 @@ public:
     /// they are destroyed; any function may be empty.
     struct ActiveScene {
         std::function<GameData*()> gameData;
+        /// The displayed balances that reward animations step.
+        std::function<GameVisualData*()> gameVisualData;
         std::function<BaseEventsManager*()> baseEvents;
         /// The game scene's hub; empty in the city scene.
         std::function<EventsManager*()> gameEvents;
@@ -60,6 +63,7 @@ public:
     static void ClearActiveScene();
 
     static GameData* ResolveActiveGameData();
+    static GameVisualData* ResolveActiveGameVisualData();
     static BaseEventsManager* ResolveBaseEvents();
     static EventsManager* ResolveGameEvents();
     static const SessionData* ResolveSession();
