@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     economy->add_option("--through", options.economyThrough, "Last level index (0-based)")->check(CLI::Range(0, 100000));
     economy->add_option("--stars", options.economyStars, "Stars of every simulated win")->check(CLI::Range(0, 3));
 
+    // The global flags may also follow the command: "play --level 3 --data-dir D".
+    for (CLI::App* sub : {play, check, config, save, economy}) sub->fallthrough();
+
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;

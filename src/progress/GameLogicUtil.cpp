@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "events/BaseEventsManager.h"
 #include "events/SessionData.h"
 #include "persistence/ConfigList.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,10 @@ int ProducePrize(const std::string& listText, const char* name, int fallback) {
     Log::Error(std::string("Negative prize in ") + name + " | Value: " + std::to_string(prize) + " | Used: 0");
     return 0;
 }
+
+// Every subscription change refreshes what the subscription unlocks.
+const bool kRefreshOnSubscriptionChange =
+    (BaseEventsManager::SetSubscriptionRefresh(&GameLogicUtil::RefreshSubscriptionRelatedStuffState), true);
 }  // namespace
 
 void GameLogicUtil::SetActiveScene(ActiveScene scene) { Scene() = std::move(scene); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameScreens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -13,10 +14,11 @@ struct SessionData;
 /// The victory flow after a won level. For now it goes straight to the result panel, which
 /// offers the next level and a replay; the car points, the level's gems and the best stars are
 /// settled before it shows.
-class WinScreenManager : public Component {
+class WinScreenManager : public Component, public VictoryFlow {
 public:
     Handle<GameUIManager> uiManager;
-    void OnLevelCompleted();
+    void Awake() override;
+    void OnLevelCompleted() override;
     static void Describe(FieldList<WinScreenManager>& f);
 
 private:
