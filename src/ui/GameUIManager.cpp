@@ -68,6 +68,7 @@ void GameUIManager::Build() {
     _resultTitle = PanelPart<Label>(result, "Title", "label");
     _resultTitleText = PanelPart<LocalizedText>(result, "Title", "localised text");
     _resultStars = PanelPart<Label>(result, "Stars", "label");
+    _resultGems = PanelPart<Label>(result, "Gems", "label");
     if (Button* b = PanelPart<Button>(result, "Next", "button")) b->onClick.Add([this] { PressNextLevel(); });
     if (Button* b = PanelPart<Button>(result, "Replay", "button")) b->onClick.Add([this] { PressReplay(); });
     if (result) result->SetActive(false);
@@ -110,6 +111,8 @@ void GameUIManager::ShowResult() {
         for (int i = 0; i < 3; ++i) text += i < stars ? "\u2605" : "<color=#d8cbb5>\u2605</color>";
         s->text = bonus ? "" : text;
     }
+    if (Label* g = _resultGems.Get())
+        g->text = Mavlo::getLocalizedString("victory_screen_label_gems_x", GameLogicUtil::FormatAmount(gm ? gm->sessionData.LevelGemsReward : 0));
     if (Button* b = _restart.Get()) b->GetGameObject().SetActive(false);
     if (GameObject* r = _result.Get()) r->SetActive(true);
     if (AudioSource* j = _jingle.Get()) j->Play();
