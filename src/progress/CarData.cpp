@@ -1,10 +1,24 @@
 #include "progress/CarData.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/core/Log.h"
 #include "progress/EconomyMath.h"
 #include "progress/GameLogicUtil.h"
 
 namespace df {
 namespace {
+// Old progress times the migration ratio, at most the 32-bit limit (logged when it saturates).
+int TimesSaturated(const KeystoreNonNegativeIntValue& value, int factor) {
+    int64_t product = int64_t{value.GetValue()} * factor;
+    if (product <= std::numeric_limits<int>::max()) return static_cast<int>(product);
+    Log::Error("Stored car progress " + std::to_string(value.GetValue()) + " | Key: " + value.Key() +
+               " is too large to migrate; it reads as " + std::to_string(std::numeric_limits<int>::max()));
+    return std::numeric_limits<int>::max();
+}
+
 CarDataState StateFromInt(int value) {
     // A state number this build does not know reads as locked.
     return value >= 0 && value <= 3 ? static_cast<CarDataState>(value) : CarDataState::LOCKED;
@@ -20,9 +34,13 @@ CarData::CarData(int id, std::string name, int savedDataVersion, int dataVersion
       _stateSave(FormKey(id, KeyState), 0) {
     _state = StateFromInt(_stateSave.GetValue());
     if (savedDataVersion == 0 && dataVersion != 0) {
-        // Saturates: a damaged record past a tenth of the int range stays at its end.
-        _levelProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Mul(_levelProgress.GetValue(), CarProgressPointsRatio)));
-        _unlockProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Mul(_unlockProgress.GetValue(), CarProgressPointsRatio)));
+        for (KeystoreNonNegativeIntValue* progress : {&_levelProgress, &_unlockProgress})
+            progress->SetValue(TimesSaturated(*progress, CarProgressPointsRatio));
+    }
+    if (_level.GetValue() > MaxLevel) {
+        Log::Error("Stored car level " + std::to_string(_level.GetValue()) + " | Key: " + _level.Key() +
+                   " is above " + std::to_string(MaxLevel) + "; it reads as " + std::to_string(MaxLevel));
+        _level.SetValue(MaxLevel);
     }
     RefreshTargetProgress(GetLevel());
     _unlockProgressTarget = GameLogicUtil::EvalCarUnlockProgressTarget(Id);
@@ -30,6 +48,11 @@ CarData::CarData(int id, std::string name, int savedDataVersion, int dataVersion
 }
 
 void CarData::SetLevel(int value) {
+    if (value > MaxLevel) {
+        Log::Error("Car " + std::to_string(Id) + " is at its highest level " + std::to_string(MaxLevel) +
+                   "; level " + std::to_string(value) + " refused");
+        value = MaxLevel;
+    }
     RefreshTargetProgress(value);
     _level.SetValue(value);
 }
@@ -66,8 +89,7 @@ void CarData::AddProgress(int progressPoints) {
     _levelProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Add(GetLevelProgress(), progressPoints)));
     if (GetLevelProgress() >= _levelProgressTarget) {
         _levelProgress.SetValue(0);
-        // A level at the int's end stays there (it only ever grows).
-        SetLevel(EconomyMath::SaturateToInt(EconomyMath::Add(GetLevel(), 1)));
+        if (GetLevel() < MaxLevel) SetLevel(GetLevel() + 1);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "shell/LaunchOptions.h"
 
 namespace df {
@@ -15,5 +18,7 @@ int SetSave(const LaunchOptions& options);
 /// `dunefall-sim economy [--through N] [--stars S]`: the economy of the active settings as JSON
 /// lines (see EconomyReport).
 int PrintEconomy(const LaunchOptions& options);
+/// The text with every byte that is not part of valid UTF-8 written as "\xNN".
+std::string EscapeInvalidUtf8(std::string_view text);
 
 }  // namespace df

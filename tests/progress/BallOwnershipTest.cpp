@@ -204,7 +204,7 @@ TEST_F(BallOwnershipTest, SavedRecordsAtTheIntsEndNeverWrap) {
     EXPECT_EQ(cars.FindCar(0).GetLevelProgress(), 1490);
     cars.FindCar(0).SetLevelProgress(INT_MAX - 3);
     cars.FindCar(0).AddProgress(10);
-    EXPECT_EQ(cars.FindCar(0).GetLevel(), INT_MAX);
+    EXPECT_EQ(cars.FindCar(0).GetLevel(), CarData::MaxLevel) << "a damaged level reads as the highest";
     EXPECT_EQ(cars.FindCar(0).GetLevelProgress(), 0);
     cars.IncrementGemsIncreasePendingSteps();
     EXPECT_EQ(cars.GetGemsIncreaseStepsPending(), INT_MAX);
