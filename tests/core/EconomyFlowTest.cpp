@@ -78,6 +78,23 @@ TEST(EconomyFlowTest, AReplayPaysAgainAndBetterStarsReplaceTheStoredOnes) {
     EXPECT_EQ(gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress(), 20);
 }
 
+TEST(EconomyFlowTest, ABonusLevelPaysABallsWorthAndNoCarPoints) {
+    std::vector<std::string> catalogue(8, "Drop A");
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop Bonus")}, .catalogue = catalogue, .bonus = {"Drop Bonus"}, .startIndex = 4});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    WinLevel(game);
+    EXPECT_EQ(gm.GetData().GetGemCount(), 35);
+    gm.GoToLevelOffset(0, false);
+    game.Frame();
+    ASSERT_TRUE(gm.sessionData.IsBonusLevel);
+    WinLevel(game);
+    EXPECT_EQ(gm.sessionData.LevelGemsReward, 5) << "one gem per ball in the truck";
+    EXPECT_EQ(gm.GetData().GetGemCount(), 40);
+    EXPECT_EQ(gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress(), 10) << "a bonus level gives no car points";
+    EXPECT_FALSE(gm.GetData().HasLevelStars(5)) << "nor stars";
+}
+
 TEST(EconomyFlowTest, VipStartAndEndReselectTheBallEffect) {
     GameHarness game({.levels = {DropLevel("Drop A")}});
     ASSERT_TRUE(game.started);
