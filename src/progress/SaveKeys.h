@@ -7,8 +7,8 @@
 namespace df {
 
 /// The player-progress keys of the save and the wrapper each is written through, so a tool can
-/// set one by name with its own type and checks (`dunefall-sim save --set KEY=VALUE`). The city,
-/// purchase and offer keys join this table with the code that owns them.
+/// set one by name with its own type and checks (`dunefall-sim save --set KEY=VALUE`). The city
+/// and purchase keys join this table with the code that owns them.
 class SaveKeys {
 public:
     enum class Kind {
