@@ -76,7 +76,11 @@ void GameManager::Init() {
     sessionData = SessionData{};
     _analytics = std::make_unique<df::AnalyticsManager>();
     _levelLoader = GetGameObject().GetComponent<LevelLoader>();
-    _data = std::make_unique<GameData>(true);
+    std::vector<Data::BallLook> looks;
+    // The material manager was initialised just before: its styles are the skins' looks.
+    if (df::BallsMaterialManager* materials = BallsMaterialManager.Get())
+        for (const BallStyle& style : materials->ballStyles) looks.push_back({style.sprite, style.mesh});
+    _data = std::make_unique<GameData>(true, looks);
     _visualData = std::make_unique<GameVisualData>(*_data, nullptr);
     _eventsManager = std::make_unique<EventsManager>();
     GetScene().RegisterService(*_eventsManager, *this);

@@ -350,6 +350,11 @@ void GameLogicUtil::SetBallOwned(int id) {
     if (Data::BallsData* balls = ActiveBalls()) balls->SetBallOwned(id);
 }
 
+TexturePtr GameLogicUtil::GetBallsSpriteImage(int id) {
+    Data::BallsData* balls = ActiveBalls();
+    return balls ? balls->FindBall(id).GetSprite() : nullptr;
+}
+
 // --- Ball effects and VIP ---------------------------------------------------------------------
 
 void GameLogicUtil::SelectBallEffect(Data::BallEffectData* effectData, bool skipOwnCheck) {

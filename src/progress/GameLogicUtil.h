@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/Texture.h"
+
 namespace df {
 
 class BaseEventsManager;
@@ -176,6 +178,8 @@ public:
     /// The selected skin of the active data (0 without ball data).
     static int GetSelectedBallId();
     static void SetBallOwned(int id);
+    /// The skin's picture (null without ball data or a style for it).
+    static TexturePtr GetBallsSpriteImage(int id);
 
     // --- Ball effects and VIP ----------------------------------------------------------------
 

@@ -118,6 +118,12 @@ TEST(EconomyFlowTest, VipStartAndEndReselectTheBallEffect) {
     ASSERT_TRUE(effects.HasSelectedEffect());
     EXPECT_EQ(effects.GetSelectedEffect()->id, 0) << "a new subscription starts again from the first effect";
 
+    // The skins carry the looks of the scene's ball styles.
+    BallsMaterialManager& materials = *game.GetScene().FindService<BallsMaterialManager>();
+    ASSERT_FALSE(materials.ballStyles.empty());
+    EXPECT_EQ(gm.GetData().GetBallsData()->FindBall(0).GetMesh(), materials.ballStyles[0].mesh);
+    EXPECT_EQ(GameLogicUtil::GetBallsSpriteImage(0), materials.ballStyles[0].sprite);
+
     // A skin chosen while balls are on screen restyles them; the level plays on.
     gm.GetData().GetBallsData()->SetBallOwned(0);
     GameLogicUtil::SelectBall(0);

@@ -5,6 +5,7 @@
 #include "events/EventsManager.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferences.h"
+#include "platform/render/Mesh.h"
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
 #include "progress/SaveKeys.h"
@@ -71,6 +72,15 @@ TEST_F(BallOwnershipTest, AFreshInstallOwnsSkinZeroOnly) {
     EXPECT_THROW(balls.FindBall(27), std::out_of_range);
     EXPECT_THROW(balls.FindBall(-1), std::out_of_range);
     EXPECT_THROW(Data().GetBallEffectsData()->FindEffect(4), std::out_of_range);
+}
+
+TEST_F(BallOwnershipTest, SkinsTakeTheLooksOfTheStylesWithTheirIndex) {
+    std::vector<Data::BallLook> looks{{nullptr, Mesh::Sphere(0.5f, 8, 6)}, {nullptr, Mesh::Sphere(0.4f, 8, 6)}};
+    GameData d(true, looks);
+    EXPECT_EQ(d.GetBallsData()->FindBall(0).GetMesh(), looks[0].mesh);
+    EXPECT_EQ(d.GetBallsData()->FindBall(1).GetMesh(), looks[1].mesh);
+    EXPECT_EQ(d.GetBallsData()->FindBall(2).GetMesh(), nullptr) << "no style for it yet";
+    EXPECT_EQ(GameLogicUtil::GetBallsSpriteImage(0), nullptr) << "no player data is active";
 }
 
 TEST_F(BallOwnershipTest, StoredSelectionsAreClampedAndFallBack) {
