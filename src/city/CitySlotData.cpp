@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/prefs/PreferencesStore.h"
+
 namespace df {
 namespace {
 std::string SlotKey(int areaId, int id, const char* field) {
@@ -18,6 +20,13 @@ CitySlotData::CitySlotData(int area, const CitySlotConfig& config)
       idleIncomeLastRefreshTime(SlotKey(area, config.Id, "IdleLastRefresh"), DateTime::UtcNow()),
       idleIncomeLastProgress(SlotKey(area, config.Id, "IdleLastProgress"), 0.0f) {
     for (const CityItemConfig& item : config.Items) items.Add(std::make_unique<CitySlotItemData>(areaId, id, item));
+    // The default moment is stored at once: a cycle started at this very moment would otherwise
+    // skip its write (same value) and restart from the next launch's "now".
+    PreferencesStore& store = Prefs::Store();
+    if (!store.HasKey(idleIncomeLastRefreshTime.Key())) {
+        store.SetString(idleIncomeLastRefreshTime.Key(), KeystoreDatetimeValue::Encode(idleIncomeLastRefreshTime.GetValue()));
+        store.Flush();
+    }
     // The clock was set back since the last refresh: the cycle goes on from now.
     DateTime now = DateTime::UtcNow();
     if (GetIdleIncomeLastRefreshTime().SecondsSince(now) > 0) idleIncomeLastRefreshTime.SetValue(now);

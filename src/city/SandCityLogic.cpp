@@ -46,7 +46,8 @@ GameData* SandCityLogic::ResolveActiveGameData() {
 }
 
 bool SandCityLogic::BuyOrUpgradeItem(CitySlotItemData& itemData) {
-    if (itemData.IsLocked()) {
+    // The VIP building is free: without the subscription it would be a gift to anyone who asks.
+    if (itemData.IsLocked() || itemData.IsVipLocked()) {
         Log::Error("Invalid buy request. Locked");
         return false;
     }
