@@ -8,5 +8,7 @@ namespace df {
 int DumpConfig(const LaunchOptions& options);
 /// `dunefall-sim save --dump`: every key of the save store and its value as a JSON object.
 int DumpSave(const LaunchOptions& options);
+/// `dunefall-sim city`: one action on the save's city, then its content and state as JSON.
+int RunCityTool(const LaunchOptions& options);
 
 }  // namespace df
