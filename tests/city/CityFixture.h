@@ -63,6 +63,8 @@ class CityTest : public ::testing::Test {
 protected:
     static constexpr int64_t kStart = 1'800'000'000;
     void SetRemote(const MavloGameConfig& config) { sdk.Sdk().SetRemoteConfig(config); }
+    /// The store the wrappers write to now (a case may have installed its own).
+    PreferencesStore& save() { return Prefs::Store(); }
 
     std::shared_ptr<MemoryPreferences> memory = std::make_shared<MemoryPreferences>();
     ScopedPrefsStore prefs{memory};
