@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
     cityActions->add_option("--advance-time", cityHours, "Move the tool's clock on and accrue income")->type_name("HOURS");
     cityActions->add_flag("--collect", cityCollect, "Collect every slot that is ready");
 
+    // The global flags may also follow the command: "play --level 3 --data-dir D".
+    for (CLI::App* sub : {play, check, config, save, city}) sub->fallthrough();
+
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "core/GameScreens.h"
+
 #include <cmath>
 #include <utility>
 
@@ -24,10 +26,7 @@
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
 #include "progress/GameVisualData.h"
-#include "sdk/Mavlo.h"
 #include "services/AnalyticsManager.h"
-#include "ui/GameUIManager.h"
-#include "ui/WinScreenManager.h"
 
 namespace df {
 
@@ -38,11 +37,13 @@ std::string GameManager::s_forcedLevel;
 
 void GameManager::Describe(FieldList<GameManager>& f) {
     f("finishTemplates", &GameManager::finishTemplates)("CameraFollower", &GameManager::CameraFollower);
-    f("WinScreenManager", &GameManager::WinScreenManager)("BallsMaterialManager", &GameManager::BallsMaterialManager);
+    f("BallsMaterialManager", &GameManager::BallsMaterialManager);
     f("BallsManager", &GameManager::BallsManager)("RatioToWin", &GameManager::RatioToWin);
     f("RatioTo1Star", &GameManager::RatioTo1Star)("RatioTo2Stars", &GameManager::RatioTo2Stars);
-    f("RatioTo3Stars", &GameManager::RatioTo3Stars)("uiManager", &GameManager::uiManager);
+    f("RatioTo3Stars", &GameManager::RatioTo3Stars);
 }
+
+GameScreens* GameManager::Screens() const { return GetScene().FindService<GameScreens>(); }
 
 void GameManager::Awake() {
     if (s_instance && s_instance != this) GameObject::DestroyImmediate(&s_instance->GetGameObject());
@@ -109,7 +110,7 @@ void GameManager::StartLevel(bool restart, bool forceShowMenu) {
     if (!current->FinishBucket)
         Log::Error("The truck of car " + std::to_string(_data->GetCarsData()->GetSelectedCarId()) + " could not be placed");
     if (CameraFollower) CameraFollower->MoveToStart(*current);
-    if (uiManager) uiManager->OnLevelStarted();
+    if (GameScreens* ui = Screens()) ui->OnLevelStarted();
     std::string name = current->definition ? current->definition->GetName() : "";
     if (_isBonusLevel) _analytics->LogBonusLevelStarted(level + 1, name);
     else _analytics->LogLevelStarted(level + 1, name);
@@ -164,7 +165,7 @@ void GameManager::Update() {
                 }
                 if (delivered > RatioTo3Stars * total) {
                     level->ShowStars(3);
-                    if (uiManager) uiManager->SetLevelSliderHidden(true);
+                    if (GameScreens* ui = Screens()) ui->SetLevelSliderHidden(true);
                     _levelFinishFeedbackController.TryFeedback(3);
                     level->ShowPerfect();
                 }
@@ -193,7 +194,7 @@ void GameManager::MoveCameraToBall() {
 
 void GameManager::ProcessFinish(float delay) {
     _state = State::AwaitingResultScreen;
-    _timeToWinScreen = uiManager ? uiManager->winAnimationTimeout : 2.5f;
+    _timeToWinScreen = Screens() ? Screens()->WinAnimationTimeout() : 2.5f;
     _eventsManager->AwaitingResultScreen.Invoke();
     if (Level* level = _currentLevel.Get()) level->OnFinish();
     if (delay > 0.0f) Invoke(delay, [this] { PlayFinishAnimation(); });
@@ -219,13 +220,13 @@ void GameManager::PlayFinishAnimation() {
         if (carrier) ballObject->GetTransform().SetParent(carrier, true);
     }
     animator->SetTrigger(Finish);
-    if (uiManager) uiManager->PlayCarDriveOff(0.2f);
+    if (GameScreens* ui = Screens()) ui->PlayCarDriveOff(0.2f);
     if (CameraFollower) {
         CameraFollower->SetTimeToStartMoving(0.0f);
         CameraFollower->SetTimeToStopScrollFocus(0.0f);
         CameraFollower->SetForceToFinish(true);
     }
-    if (uiManager) uiManager->SetLevelSliderHidden(true);
+    if (GameScreens* ui = Screens()) ui->SetLevelSliderHidden(true);
 }
 
 void GameManager::ShowWinScreenNow() {
@@ -252,7 +253,7 @@ void GameManager::OnLevelCompleted() {
     _finishPlayingAnimator.Reset();
     _eventsManager->LevelCompleted.Invoke();
     if (current) current->OnUiShown();
-    if (WinScreenManager) WinScreenManager->OnLevelCompleted();
+    if (VictoryFlow* victory = GetScene().FindService<VictoryFlow>()) victory->OnLevelCompleted();
 }
 
 int GameManager::GetNextLevel(int level, int offset) const {
@@ -287,7 +288,7 @@ void GameManager::GoToLevelOffset(int offset, bool forceShowMenu) {
 }
 
 void GameManager::RequestStoreReview() {
-    if (uiManager) uiManager->ShowRateApp();
+    if (GameScreens* ui = Screens()) ui->ShowRateApp();
 }
 
 void GameManager::RestartLevel() {

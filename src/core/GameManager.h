@@ -20,11 +20,10 @@ class BallsMaterialManager;
 class CameraBallFollower;
 class ForceRestartController;
 class GameData;
-class GameUIManager;
+class GameScreens;
 class GameVisualData;
 class Level;
 class LevelLoader;
-class WinScreenManager;
 
 /// The single controller of the game scene: starts levels, watches the running one every
 /// frame, finishes it and hands over to the result screens. Every level transition passes here.
@@ -40,14 +39,12 @@ public:
 
     std::vector<TemplateRef> finishTemplates;
     Handle<df::CameraBallFollower> CameraFollower;
-    Handle<df::WinScreenManager> WinScreenManager;
     Handle<df::BallsMaterialManager> BallsMaterialManager;
     Handle<df::BallsManager> BallsManager;
     float RatioToWin = 0.4f;
     float RatioTo1Star = 0.5f;
     float RatioTo2Stars = 0.65f;
     float RatioTo3Stars = 0.8f;
-    Handle<GameUIManager> uiManager;
     SessionData sessionData;
     static constexpr const char* Finish = "finish";
 
@@ -81,6 +78,8 @@ public:
 
 private:
     void Init();
+    /// The screens over the level; none in a scene built without them (tools, tests).
+    GameScreens* Screens() const;
     void StartLevel(bool restart) { StartLevel(restart, false); }
     void StartLevel(bool restart, bool forceShowMenu);
     void InstantiateLevel();
