@@ -36,7 +36,8 @@ BoostViewController::~BoostViewController() {
 }
 
 float BoostViewController::EvaluateOfferDelay() const {
-    double delay = std::max(Remaining(_activationMinInterval, _boostActivationLastTime), Remaining(_offerMinInterval, _boostOfferLastTime));
+    double delay = std::max(Remaining(_activationMinInterval, _boostActivationLastTime),
+                            Remaining(_offerMinInterval, _boostOfferLastTime));
     return static_cast<float>(std::max<double>(delay, Mavlo::gameConfig()->cityBoostAppearDelaySeconds));
 }
 
@@ -46,8 +47,10 @@ void BoostViewController::Init() {
     _offerButtonShown = false;
     _boostWidgetShown = false;
     _offerEnabled = SandCityLogic::HaveReasonToShowBoostOffer();
-    _offerDelayTimer = CityTimer(EvaluateOfferDelay(), [this] { OnOfferTime(); }, _offerEnabled);
-    _offerTimer = CityTimer(_offerDuration, [this] { OnOfferEnds(); }, false);
+    _offerDelayTimer = CityTimer(
+        EvaluateOfferDelay(), [this] { OnOfferTime(); }, _offerEnabled);
+    _offerTimer = CityTimer(
+        _offerDuration, [this] { OnOfferEnds(); }, false);
     CityData* city = SandCityLogic::ResolveActiveCityData();
     if (city && city->IsIdleIncomeBoosted()) _boostWidgetShown = true;
     if (!_offerEnabled && _events) _events->SlotItemUpgraded.Add(this, 0, [this] { OnSlotItemUpgraded(); });

@@ -47,7 +47,8 @@ int CityAreaDecorationData::GetConstructionPointsForPrevUpgrade() const {
 
 void CityAreaDecorationData::RefreshNextLevelConfig() {
     int level = GetLevel();
-    _nextLevelConfig = IsMaxLevel() || level < 0 || level >= maxLevel ? nullptr : &_config.Levels[static_cast<size_t>(level)];
+    _nextLevelConfig =
+        IsMaxLevel() || level < 0 || level >= maxLevel ? nullptr : &_config.Levels[static_cast<size_t>(level)];
 }
 
 }  // namespace df

@@ -1,10 +1,9 @@
 #include "city/CityConfigRemote.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 namespace df {
 namespace {
@@ -111,7 +110,8 @@ std::optional<CityConfigRemote> CityConfigRemote::Parse(std::string_view text, s
             }
             if (const Json* s = Member(*c, at, "FurtherStrategy")) {
                 std::string sat = at + ".FurtherStrategy";
-                levels.FurtherStrategy = LevelStrategyConfigRemote{Number(*s, sat, "CapBase"), Number(*s, sat, "CapIncrement")};
+                levels.FurtherStrategy =
+                    LevelStrategyConfigRemote{Number(*s, sat, "CapBase"), Number(*s, sat, "CapIncrement")};
             }
             out.ConstructionLevelConfig = std::move(levels);
         }

@@ -40,7 +40,9 @@ double CityData::GetTimeElapsedFromIdleIncomeBoost() const {
     return DateTime::UtcNow().SecondsSince(idleIncomeBoostStartTime.GetValue());
 }
 
-bool CityData::IsIdleIncomeBoosted() const { return GetTimeElapsedFromIdleIncomeBoost() < _idleIncomeBoostDurationSeconds; }
+bool CityData::IsIdleIncomeBoosted() const {
+    return GetTimeElapsedFromIdleIncomeBoost() < _idleIncomeBoostDurationSeconds;
+}
 
 float CityData::GetTimeLeftRateForBoost() const {
     if (!IsIdleIncomeBoosted() || _idleIncomeBoostDurationSeconds <= 0) return 0.0f;

@@ -34,7 +34,9 @@ public:
     const CityAreasData& GetAreas() const { return areas; }
     /// Area, slot and item by id (programming error when absent).
     CitySlotData& FindSlot(int areaId, int slotId) const { return areas.Find(areaId).slots.Find(slotId); }
-    CitySlotItemData& FindItem(int areaId, int slotId, int itemId) const { return FindSlot(areaId, slotId).items.Find(itemId); }
+    CitySlotItemData& FindItem(int areaId, int slotId, int itemId) const {
+        return FindSlot(areaId, slotId).items.Find(itemId);
+    }
 
     CitySlotItemData* GetRichPlayerBuildingData() const;
     static bool IsRichPlayerSlot(int areaId, int slotId) {

@@ -12,8 +12,7 @@ void CityIdleIncomeUpdater::Update() {
     DateTime now = DateTime::UtcNow();
     // A boost that starts in the future (the clock was set back) would otherwise speed income
     // up until the clock caught up: it counts from now instead, so it lasts one duration.
-    if (_data.GetTimeElapsedFromIdleIncomeBoost() < 0)
-        _data.SetIdleIncomeBoostTime();
+    if (_data.GetTimeElapsedFromIdleIncomeBoost() < 0) _data.SetIdleIncomeBoostTime();
     for (const auto& area : _data.GetAreas().GetItems()) {
         for (const auto& slot : area->slots.GetItems()) {
             if (slot->CalculateIdleIncome() == 0 || slot->GetIdleIncomeLastProgressValue() >= 1.0f) continue;
@@ -25,7 +24,8 @@ void CityIdleIncomeUpdater::Update() {
             int seconds = SandCityLogic::GetSecondsElapsedSinceLastIncomeRefresh(*slot);
             // A cycle of no length (a nonsense setting) is simply complete.
             if (seconds > 0)
-                slot->RefreshIdleIncomeProgress(duration > 0 ? slot->GetIdleIncomeLastProgressValue() + multiplier * float(seconds) / duration
+                slot->RefreshIdleIncomeProgress(duration > 0 ? slot->GetIdleIncomeLastProgressValue() +
+                                                                   multiplier * float(seconds) / duration
                                                              : 1.0f);
         }
     }

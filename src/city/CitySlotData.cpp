@@ -24,7 +24,8 @@ CitySlotData::CitySlotData(int area, const CitySlotConfig& config)
     // skip its write (same value) and restart from the next launch's "now".
     PreferencesStore& store = Prefs::Store();
     if (!store.HasKey(idleIncomeLastRefreshTime.Key())) {
-        store.SetString(idleIncomeLastRefreshTime.Key(), KeystoreDatetimeValue::Encode(idleIncomeLastRefreshTime.GetValue()));
+        store.SetString(idleIncomeLastRefreshTime.Key(),
+                        KeystoreDatetimeValue::Encode(idleIncomeLastRefreshTime.GetValue()));
         store.Flush();
     }
     // The clock was set back since the last refresh: the cycle goes on from now.

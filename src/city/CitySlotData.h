@@ -38,7 +38,9 @@ class CitySlotsData : public DictionaryData<CitySlotData> {
 public:
     explicit CitySlotsData(int area) : areaId(area) {}
     const int areaId;
-    CitySlotData& AddSlot(const CitySlotConfig& slotConfig) { return Add(std::make_unique<CitySlotData>(areaId, slotConfig)); }
+    CitySlotData& AddSlot(const CitySlotConfig& slotConfig) {
+        return Add(std::make_unique<CitySlotData>(areaId, slotConfig));
+    }
 
 protected:
     int32_t GetItemId(const CitySlotData& item) const override { return item.id; }

@@ -26,7 +26,8 @@ CitySlotItemData::CitySlotItemData(int area, int slot, const CityItemConfig& con
     if (_state != CitySlotItemState::Owned) _level.SetValue(0);
     // Owned at level 0 cannot come from a purchase of this game (both writes share one
     // transaction); a hand-edited save reads it as the first level, so income and view agree.
-    else if (_level.GetValue() == 0 && maxLevel > 0) _level.SetValue(1);
+    else if (_level.GetValue() == 0 && maxLevel > 0)
+        _level.SetValue(1);
     RefreshLevelConfigs();
 }
 
@@ -68,7 +69,8 @@ void CitySlotItemData::BuyOrUpgrade() {
 void CitySlotItemData::RefreshLevelConfigs() {
     int level = GetLevel();
     _currentLevelConfig = level > 0 && level <= maxLevel ? &_config.Levels[static_cast<size_t>(level - 1)] : nullptr;
-    _nextLevelConfig = HasMaxLevelAndOwned() || level >= maxLevel ? nullptr : &_config.Levels[static_cast<size_t>(level)];
+    _nextLevelConfig =
+        HasMaxLevelAndOwned() || level >= maxLevel ? nullptr : &_config.Levels[static_cast<size_t>(level)];
 }
 
 }  // namespace df

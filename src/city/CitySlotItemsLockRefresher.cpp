@@ -14,10 +14,15 @@ namespace {
 bool Holds(const CitySlotItemLockInfo& lock, const CityData& city, const GameData& game) {
     int v = 0;
     switch (lock.LockType) {
-        case CitySlotItemLockType::ReachConstructionLevel: v = city.GetConstructionLevel().GetLevel(); break;
-        case CitySlotItemLockType::ReachLevel: v = game.GetLevel(); break;
+        case CitySlotItemLockType::ReachConstructionLevel:
+            v = city.GetConstructionLevel().GetLevel();
+            break;
+        case CitySlotItemLockType::ReachLevel:
+            v = game.GetLevel();
+            break;
         default:
-            throw std::out_of_range("City lock type " + std::to_string(static_cast<int>(lock.LockType)) + " is not defined");
+            throw std::out_of_range("City lock type " + std::to_string(static_cast<int>(lock.LockType)) +
+                                    " is not defined");
     }
     return int64_t(v) + 1 < lock.Value0;
 }
@@ -37,7 +42,8 @@ CitySlotItemsLockRefresher::~CitySlotItemsLockRefresher() {
     _gameData.OnLevelChanged().RemoveAll(this);
 }
 
-void CitySlotItemsLockRefresher::RefreshLockState(CitySlotItemData& itemData, const CityData& city, const GameData& game) {
+void CitySlotItemsLockRefresher::RefreshLockState(CitySlotItemData& itemData, const CityData& city,
+                                                  const GameData& game) {
     itemData.SetLocked(!SandCityLogic::UnlockCityData && ResolveLockedState(itemData, city, game));
 }
 

@@ -18,7 +18,9 @@ public:
     CitySlotItemsLockRefresher& operator=(const CitySlotItemsLockRefresher&) = delete;
 
     void RefreshLockState(CitySlotItemData& itemData) { RefreshLockState(itemData, _data, _gameData); }
-    void RefreshLockState(CityAreaDecorationData& decorationData) { RefreshLockState(decorationData, _data, _gameData); }
+    void RefreshLockState(CityAreaDecorationData& decorationData) {
+        RefreshLockState(decorationData, _data, _gameData);
+    }
 
     /// The same judgement for callers that hold the city and the player but no refresher.
     static void RefreshLockState(CitySlotItemData& itemData, const CityData& city, const GameData& game);
@@ -27,7 +29,8 @@ public:
     static void RefreshLockStates(CityData& city, const GameData& game);
     /// Whether the next level's lock holds. A lock type that is not defined throws out_of_range.
     static bool ResolveLockedState(const CitySlotItemData& itemData, const CityData& city, const GameData& game);
-    static bool ResolveLockedState(const CityAreaDecorationData& decorationData, const CityData& city, const GameData& game);
+    static bool ResolveLockedState(const CityAreaDecorationData& decorationData, const CityData& city,
+                                   const GameData& game);
 
 private:
     void RefreshLockStates() { RefreshLockStates(_data, _gameData); }

@@ -32,7 +32,9 @@ Json SlotConfigJson(const CitySlotConfig& slot) {
     for (const CityItemConfig& item : slot.Items) {
         Json levels = Json::array();
         for (const CityItemLevelConfig& l : item.Levels)
-            levels.push_back({{"Price", l.Price}, {"ConstructionPoints", l.ConstructionPoints}, {"IdleIncome", l.IdleIncome},
+            levels.push_back({{"Price", l.Price},
+                              {"ConstructionPoints", l.ConstructionPoints},
+                              {"IdleIncome", l.IdleIncome},
                               {"LockInfo", LockJson(l.LockInfo)}});
         items.push_back({{"Id", item.Id}, {"Levels", levels}});
     }
@@ -90,8 +92,10 @@ Json CityTool::ConfigToJson(const CityConfig& config) {
     const CommonLevelConfigRemote& levels = config.ConstructionLevelConfig;
     Json strategy = nullptr;
     if (levels.FurtherStrategy)
-        strategy = {{"CapBase", levels.FurtherStrategy->CapBase}, {"CapIncrement", levels.FurtherStrategy->CapIncrement}};
-    return {{"Areas", areas}, {"ConstructionLevelConfig", {{"ManualLevels", levels.ManualLevels}, {"FurtherStrategy", strategy}}}};
+        strategy = {{"CapBase", levels.FurtherStrategy->CapBase},
+                    {"CapIncrement", levels.FurtherStrategy->CapIncrement}};
+    return {{"Areas", areas},
+            {"ConstructionLevelConfig", {{"ManualLevels", levels.ManualLevels}, {"FurtherStrategy", strategy}}}};
 }
 
 Json CityTool::StateToJson(const CityData& city) {
@@ -100,30 +104,45 @@ Json CityTool::StateToJson(const CityData& city) {
     for (const auto& area : city.GetAreas().GetItems()) {
         Json slots = Json::array(), decorations = Json::array();
         for (const auto& d : area->decorations.GetItems())
-            decorations.push_back({{"id", d->id}, {"level", d->GetLevel()}, {"maxLevel", d->maxLevel}, {"locked", d->IsLocked()},
-                                   {"nextConstructionPoints", d->GetNextLevelConfig() ? Json(d->GetNextLevelConfig()->ConstructionPoints) : Json(nullptr)}});
+            decorations.push_back(
+                {{"id", d->id},
+                 {"level", d->GetLevel()},
+                 {"maxLevel", d->maxLevel},
+                 {"locked", d->IsLocked()},
+                 {"nextConstructionPoints",
+                  d->GetNextLevelConfig() ? Json(d->GetNextLevelConfig()->ConstructionPoints) : Json(nullptr)}});
         for (const auto& slot : area->slots.GetItems()) {
             Json items = Json::array();
             for (const auto& item : slot->items.GetItems())
-                items.push_back({{"id", item->id}, {"owned", item->IsOwned()}, {"level", item->GetLevel()},
-                                 {"maxLevel", item->maxLevel}, {"locked", item->IsLocked()}, {"vipLocked", item->IsVipLocked()},
-                                 {"nextPrice", item->GetNextLevelConfig() ? Json(item->GetBuyOrUpgradePrice()) : Json(nullptr)}});
+                items.push_back(
+                    {{"id", item->id},
+                     {"owned", item->IsOwned()},
+                     {"level", item->GetLevel()},
+                     {"maxLevel", item->maxLevel},
+                     {"locked", item->IsLocked()},
+                     {"vipLocked", item->IsVipLocked()},
+                     {"nextPrice", item->GetNextLevelConfig() ? Json(item->GetBuyOrUpgradePrice()) : Json(nullptr)}});
             slots.push_back({{"id", slot->id},
                              {"nameKey", slot->nameKey},
                              {"idleIncome", slot->CalculateIdleIncome()},
                              {"idleProgress", FloatForJson(slot->GetIdleIncomeLastProgressValue())},
                              {"idleLastRefresh", slot->GetIdleIncomeLastRefreshTime().ToUnixSeconds()},
                              {"readyToCollect", slot->IsIdleIncomeReadyToCollect()},
-                             {"secondsLeft", FloatForJson(slot->CalculateIdleIncome() > 0 ? SandCityLogic::GetIdleIncomeSecondsLeft(*slot) : 0.0f)},
+                             {"secondsLeft", FloatForJson(slot->CalculateIdleIncome() > 0
+                                                              ? SandCityLogic::GetIdleIncomeSecondsLeft(*slot)
+                                                              : 0.0f)},
                              {"items", items}});
         }
         areas.push_back({{"id", area->id}, {"decorations", decorations}, {"slots", slots}});
     }
     return {{"constructionLevel",
-             {{"level", construction.GetLevel()}, {"shownLevel", construction.GetLevel() + 1},
-              {"progress", construction.GetProgress()}, {"target", construction.GetTargetProgress()}}},
+             {{"level", construction.GetLevel()},
+              {"shownLevel", construction.GetLevel() + 1},
+              {"progress", construction.GetProgress()},
+              {"target", construction.GetTargetProgress()}}},
             {"boost",
-             {{"start", city.GetIdleIncomeBoostStartTime().ToUnixSeconds()}, {"boosted", city.IsIdleIncomeBoosted()},
+             {{"start", city.GetIdleIncomeBoostStartTime().ToUnixSeconds()},
+              {"boosted", city.IsIdleIncomeBoosted()},
               {"secondsLeft", FloatForJson(city.GetBoostTimeLeftSeconds())}}},
             {"richPlayerBuildingPrice", city.GetRichPlayerBuildingPrice()},
             {"areas", areas}};
@@ -168,16 +187,20 @@ int CityTool::Run(const Request& request, std::ostream& out, std::ostream& err) 
                 int before = decoration->GetLevel();
                 SandCityLogic::UpgradeDecoration(*decoration);
                 status = decoration->GetLevel() > before ? 0 : 1;
-                if (status) err << "dunefall-sim city: decoration " << a[1] << " was not upgraded (locked or at its top level)\n";
+                if (status)
+                    err << "dunefall-sim city: decoration " << a[1]
+                        << " was not upgraded (locked or at its top level)\n";
                 result = {{"decoration", *id}, {"level", decoration->GetLevel()}};
             }
         } else if (a.size() != 2) {
-            err << "dunefall-sim city: --" << request.action << " takes SLOT ITEM" << (request.action == "upgrade" ? " or decoration ID" : "") << '\n';
+            err << "dunefall-sim city: --" << request.action << " takes SLOT ITEM"
+                << (request.action == "upgrade" ? " or decoration ID" : "") << '\n';
             status = 2;
         } else if (CitySlotItemData* item = findItem(a[0], a[1])) {
             // --buy is the first purchase, --upgrade every later level: the same rule either way.
             if (request.action == "buy" && item->IsOwned()) {
-                err << "dunefall-sim city: item " << a[1] << " of slot " << a[0] << " is owned already; use --upgrade\n";
+                err << "dunefall-sim city: item " << a[1] << " of slot " << a[0]
+                    << " is owned already; use --upgrade\n";
                 status = 1;
             } else if (request.action == "upgrade" && !item->IsOwned()) {
                 err << "dunefall-sim city: item " << a[1] << " of slot " << a[0] << " is not owned yet; use --buy\n";

@@ -18,7 +18,8 @@ int LevelProgressEvaluator::EvaluateTargetProgress(int level) {
         return 1;
     }
     // In 64 bits: a long-lived city must not wrap its threshold round to a negative one.
-    int64_t target = int64_t(config.FurtherStrategy->CapBase) + int64_t(config.FurtherStrategy->CapIncrement) * (level - count);
+    int64_t target =
+        int64_t(config.FurtherStrategy->CapBase) + int64_t(config.FurtherStrategy->CapIncrement) * (level - count);
     return static_cast<int>(std::min<int64_t>(target, std::numeric_limits<int>::max()));
 }
 

@@ -51,7 +51,8 @@ CityConfig SandCityDataConfigProducer::ProduceWithRemoteText(const std::string& 
     Merge(config, *remote);
     // A threshold below 1 would make the level-up loop endless: keep the built-in thresholds.
     if (std::string why = ValidateConstructionLevels(config.ConstructionLevelConfig); !why.empty()) {
-        Log::Error("cityDataConfigJson: ConstructionLevelConfig " + why + "; the built-in construction levels are used");
+        Log::Error("cityDataConfigJson: ConstructionLevelConfig " + why +
+                   "; the built-in construction levels are used");
         config.ConstructionLevelConfig = builtInLevels;
     }
     return config;
@@ -83,19 +84,23 @@ CityAreaConfig SandCityDataConfigProducer::ProduceFirstAreaConfig() {
     area.Id = 0;
     area.Slots = {CreateHutsConfig(), CreateParkConfig(), CreateBeachConfig(), CreateDocksConfig()};
     area.Decorations = {
-        CreateDecoration(0, {CreateDecorationLevelConfig(10, std::nullopt), CreateDecorationLevelConfig(15, std::nullopt),
-                             CreateDecorationLevelConfig(20, std::nullopt)}),
+        CreateDecoration(0,
+                         {CreateDecorationLevelConfig(10, std::nullopt), CreateDecorationLevelConfig(15, std::nullopt),
+                          CreateDecorationLevelConfig(20, std::nullopt)}),
         CreateDecoration(1, {CreateDecorationLevelConfig(10, Lock::ReachConstructionLevel(2)),
                              CreateDecorationLevelConfig(15, std::nullopt)}),
         CreateDecoration(5, {CreateDecorationLevelConfig(10, Lock::ReachConstructionLevel(2)),
                              CreateDecorationLevelConfig(15, std::nullopt)}),
-        CreateDecoration(2, {CreateDecorationLevelConfig(15, Lock::ReachConstructionLevel(3)),
-                             CreateDecorationLevelConfig(15, std::nullopt), CreateDecorationLevelConfig(20, std::nullopt)}),
-        CreateDecoration(3, {CreateDecorationLevelConfig(10, Lock::ReachConstructionLevel(4)),
-                             CreateDecorationLevelConfig(15, std::nullopt), CreateDecorationLevelConfig(20, std::nullopt)}),
-        CreateDecoration(4, {CreateDecorationLevelConfig(10, Lock::ReachConstructionLevel(5)),
-                             CreateDecorationLevelConfig(15, std::nullopt), CreateDecorationLevelConfig(15, std::nullopt),
-                             CreateDecorationLevelConfig(20, std::nullopt)}),
+        CreateDecoration(
+            2, {CreateDecorationLevelConfig(15, Lock::ReachConstructionLevel(3)),
+                CreateDecorationLevelConfig(15, std::nullopt), CreateDecorationLevelConfig(20, std::nullopt)}),
+        CreateDecoration(
+            3, {CreateDecorationLevelConfig(10, Lock::ReachConstructionLevel(4)),
+                CreateDecorationLevelConfig(15, std::nullopt), CreateDecorationLevelConfig(20, std::nullopt)}),
+        CreateDecoration(4,
+                         {CreateDecorationLevelConfig(10, Lock::ReachConstructionLevel(5)),
+                          CreateDecorationLevelConfig(15, std::nullopt), CreateDecorationLevelConfig(15, std::nullopt),
+                          CreateDecorationLevelConfig(20, std::nullopt)}),
     };
     return area;
 }
@@ -147,12 +152,13 @@ CityItemLevelConfig SandCityDataConfigProducer::CreateItemLevelConfig(int price,
     return {price, constructionPoints, idleIncome, lockInfo};
 }
 
-CityDecorationLevelConfig SandCityDataConfigProducer::CreateDecorationLevelConfig(int constructionPoints,
-                                                                                  std::optional<CitySlotItemLockInfo> lockInfo) {
+CityDecorationLevelConfig SandCityDataConfigProducer::CreateDecorationLevelConfig(
+    int constructionPoints, std::optional<CitySlotItemLockInfo> lockInfo) {
     return {constructionPoints, lockInfo};
 }
 
-CityDecorationConfig SandCityDataConfigProducer::CreateDecoration(int id, std::vector<CityDecorationLevelConfig> levels) {
+CityDecorationConfig SandCityDataConfigProducer::CreateDecoration(int id,
+                                                                  std::vector<CityDecorationLevelConfig> levels) {
     return {id, std::move(levels)};
 }
 
@@ -192,7 +198,8 @@ void SandCityDataConfigProducer::Merge(CityItemConfig& baseConfig, const CityIte
     }
 }
 
-void SandCityDataConfigProducer::Merge(CityDecorationConfig& baseConfig, const CityDecorationConfigRemote& remoteConfig) {
+void SandCityDataConfigProducer::Merge(CityDecorationConfig& baseConfig,
+                                       const CityDecorationConfigRemote& remoteConfig) {
     if (!remoteConfig.Levels) return;
     size_t count = std::min(baseConfig.Levels.size(), remoteConfig.Levels->size());
     for (size_t i = 0; i < count; ++i) {

@@ -32,9 +32,9 @@ TEST_F(CityTest, BuiltInContentOrderAndTotals) {
     std::vector<std::pair<int, std::string>> slots;
     for (const auto& s : area.Slots) slots.emplace_back(s.Id, s.NameKey);
     EXPECT_EQ(slots, (std::vector<std::pair<int, std::string>>{{0, "city_screen_slot_label_huts"},
-                                                                {1, "city_screen_slot_label_park"},
-                                                                {2, "city_screen_slot_label_beach"},
-                                                                {3, "city_screen_slot_label_docks"}}));
+                                                               {1, "city_screen_slot_label_park"},
+                                                               {2, "city_screen_slot_label_beach"},
+                                                               {3, "city_screen_slot_label_docks"}}));
     std::vector<int> docks, decorations;
     for (const auto& i : area.Slots[3].Items) docks.push_back(i.Id);
     for (const auto& d : area.Decorations) decorations.push_back(d.Id);
@@ -57,7 +57,8 @@ TEST_F(CityTest, BuiltInContentOrderAndTotals) {
     EXPECT_EQ(points, 1500);
     EXPECT_EQ(price, 400 + 650 + 900 + 1200 + 1500 + 350 + 700 + 1500 + 4000 + 300 + 550 + 800 + 1300 + 2200 + 0 + 250 +
                          400 + 750 + 1150 + 3000);
-    EXPECT_EQ(income, 20 + 50 + 95 + 170 + 270 + 15 + 50 + 115 + 300 + 15 + 25 + 35 + 55 + 100 + 15 + 15 + 20 + 35 + 55 + 130);
+    EXPECT_EQ(income,
+              20 + 50 + 95 + 170 + 270 + 15 + 50 + 115 + 300 + 15 + 25 + 35 + 55 + 100 + 15 + 15 + 20 + 35 + 55 + 130);
 
     // Locks: spot checks of each kind, and a level without one.
     const auto& huts = FindItem(c, 0, 0).Levels;
@@ -87,7 +88,8 @@ TEST_F(CityTest, BuiltInContentOrderAndTotals) {
 TEST_F(CityTest, ConstructionThresholds) {
     CityConfig c = SandCityDataConfigProducer::Produce();
     LevelProgressEvaluator evaluator(c.ConstructionLevelConfig);
-    const std::pair<int, int> cases[] = {{0, 30}, {1, 75}, {2, 150}, {3, 300}, {4, 650}, {5, 1000}, {6, 1500}, {9, 3000}};
+    const std::pair<int, int> cases[] = {{0, 30},  {1, 75},   {2, 150},  {3, 300},
+                                         {4, 650}, {5, 1000}, {6, 1500}, {9, 3000}};
     for (auto [level, target] : cases) EXPECT_EQ(evaluator.EvaluateTargetProgress(level), target) << level;
     // Far beyond any real city the threshold saturates rather than wrapping negative.
     EXPECT_EQ(evaluator.EvaluateTargetProgress(10'000'000), std::numeric_limits<int>::max());
@@ -113,17 +115,23 @@ TEST_F(CityTest, RemoteTextAdjustsNumbersOnly) {
          [](const CityConfig& c) {
              const auto& l = FindItem(c, 0, 0).Levels;
              ASSERT_EQ(l.size(), 5u);
-             EXPECT_EQ(l[0].Price, 1); EXPECT_EQ(l[0].ConstructionPoints, 2); EXPECT_EQ(l[0].IdleIncome, 3);
-             EXPECT_EQ(l[1].Price, 4); EXPECT_EQ(l[1].IdleIncome, 6);
+             EXPECT_EQ(l[0].Price, 1);
+             EXPECT_EQ(l[0].ConstructionPoints, 2);
+             EXPECT_EQ(l[0].IdleIncome, 3);
+             EXPECT_EQ(l[1].Price, 4);
+             EXPECT_EQ(l[1].IdleIncome, 6);
              // Level 2 had a lock and the remote level gave none: the built-in threshold stays.
              EXPECT_EQ(l[1].LockInfo->Value0, 40);
-             EXPECT_EQ(l[2].Price, 900); EXPECT_EQ(l[4].IdleIncome, 270);
+             EXPECT_EQ(l[2].Price, 900);
+             EXPECT_EQ(l[4].IdleIncome, 270);
          }},
         {"a level with only a price zeroes its points and income",
          R"({"Areas":[{"Id":0,"Slots":[{"Id":1,"Items":[{"Id":0,"Levels":[{"Price":99}]}]}]}]})",
          [](const CityConfig& c) {
              const auto& l = FindItem(c, 1, 0).Levels[0];
-             EXPECT_EQ(l.Price, 99); EXPECT_EQ(l.ConstructionPoints, 0); EXPECT_EQ(l.IdleIncome, 0);
+             EXPECT_EQ(l.Price, 99);
+             EXPECT_EQ(l.ConstructionPoints, 0);
+             EXPECT_EQ(l.IdleIncome, 0);
          }},
         {"a lock on an unlocked level adds none; on a locked one it moves the threshold",
          R"({"Areas":[{"Id":0,"Slots":[{"Id":0,"Items":[{"Id":0,"Levels":[
@@ -149,7 +157,8 @@ TEST_F(CityTest, RemoteTextAdjustsNumbersOnly) {
          R"({"Areas":[{"Id":0,"Decorations":[{"Id":5,"Levels":[{"ConstructionPoints":44,"LockInfo":{"Value0":3}},{}]}]}]})",
          [](const CityConfig& c) {
              const auto& l = FindDecoration(c, 5).Levels;
-             EXPECT_EQ(l[0].ConstructionPoints, 44); EXPECT_EQ(l[0].LockInfo->Value0, 3);
+             EXPECT_EQ(l[0].ConstructionPoints, 44);
+             EXPECT_EQ(l[0].LockInfo->Value0, 3);
              EXPECT_EQ(l[1].ConstructionPoints, 0);
              EXPECT_EQ(FindDecoration(c, 1).Levels[0].ConstructionPoints, 10);
          }},
@@ -160,8 +169,7 @@ TEST_F(CityTest, RemoteTextAdjustsNumbersOnly) {
              EXPECT_EQ(c.ConstructionLevelConfig.FurtherStrategy->CapBase, 2000);
              EXPECT_EQ(c.ConstructionLevelConfig.FurtherStrategy->CapIncrement, 10);
          }},
-        {"a new ManualLevels replaces the list",
-         R"({"ConstructionLevelConfig":{"ManualLevels":"10, 20"}})",
+        {"a new ManualLevels replaces the list", R"({"ConstructionLevelConfig":{"ManualLevels":"10, 20"}})",
          [](const CityConfig& c) {
              EXPECT_EQ(c.ConstructionLevelConfig.ManualLevels, "10, 20");
              EXPECT_EQ(c.ConstructionLevelConfig.FurtherStrategy->CapBase, 1000);
@@ -190,11 +198,13 @@ TEST_F(CityTest, FaultyRemoteTextIsRefused) {
         {R"({"Areas":{"Id":0}})", "cityDataConfigJson.Areas: expected a list", false},
         {R"({"Areas":[{"Id":0,"Slots":[{"Id":0,"Items":[{"Id":0,"Levels":[{"Price":"cheap"}]}]}]}]})",
          "cityDataConfigJson.Areas[0].Slots[0].Items[0].Levels[0].Price: expected an integer", false},
-        {R"({"Areas":[{"Id":0,"Slots":[{"Id":0,"Items":[{"Id":0,"Levels":[{"Price":-400}]}]}]}]})", "must not be negative", false},
+        {R"({"Areas":[{"Id":0,"Slots":[{"Id":0,"Items":[{"Id":0,"Levels":[{"Price":-400}]}]}]}]})",
+         "must not be negative", false},
         {R"({"Areas":[{"Id":0,"Slots":[{"Id":1},{"Id":1}]}]})", "Slots[1]: repeats an \"Id\"", false},
         {R"({"ConstructionLevelConfig":{"ManualLevels":"30,,150"}})", "is not a number", true},
         {R"({"ConstructionLevelConfig":{"ManualLevels":"30,0,150"}})", "threshold below 1", true},
-        {R"({"ConstructionLevelConfig":{"FurtherStrategy":{"CapBase":0,"CapIncrement":5}}})", "CapBase 0 is below 1", true},
+        {R"({"ConstructionLevelConfig":{"FurtherStrategy":{"CapBase":0,"CapIncrement":5}}})", "CapBase 0 is below 1",
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.json);

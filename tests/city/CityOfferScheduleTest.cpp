@@ -35,7 +35,7 @@ TEST_F(CityTest, BoostOfferDelayTable) {
     struct Case {
         const char* name;
         std::optional<int> lastOfferAgo, lastActivationAgo;
-        bool rich;  // earns enough for an offer
+        bool rich;         // earns enough for an offer
         float showsAfter;  // -1: not within 2000 seconds
     };
     const Case cases[] = {
@@ -65,8 +65,10 @@ TEST_F(CityTest, BoostOfferDelayTable) {
         BoostViewController boost(&scene.events, [](std::string_view) { return true; });
         boost.Init();
         float shown = RunUntil(boost, 2000, [&] { return boost.IsOfferButtonShown(); });
-        if (c.showsAfter < 0) EXPECT_LT(shown, 0);
-        else EXPECT_NEAR(shown, c.showsAfter, 0.15f);
+        if (c.showsAfter < 0)
+            EXPECT_LT(shown, 0);
+        else
+            EXPECT_NEAR(shown, c.showsAfter, 0.15f);
     }
 }
 

@@ -46,8 +46,10 @@ TEST_F(CityTest, ToolActsThroughTheRules) {
         EXPECT_EQ(dump["gems"], s.gems);
         EXPECT_EQ(dump["state"]["areas"][0]["slots"].size(), 4u);
         EXPECT_EQ(dump["config"]["ConstructionLevelConfig"]["ManualLevels"], "30,75,150,300,650");
-        if (*s.err) EXPECT_NE(err.str().find(s.err), std::string::npos) << err.str();
-        else EXPECT_EQ(err.str(), "");
+        if (*s.err)
+            EXPECT_NE(err.str().find(s.err), std::string::npos) << err.str();
+        else
+            EXPECT_EQ(err.str(), "");
     }
     // The tool's clock moved four hours on and stayed there; the real clock was not touched.
     std::ostringstream out, err;

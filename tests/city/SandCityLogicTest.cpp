@@ -33,19 +33,31 @@ TEST_F(CityTest, BuyOrUpgradeItemTable) {
         {"one gem short: refused without a word", none, 399, 0, 0, false, 399, 0, 0, 0, 0, ""},
         {"locked beach item 1 at construction level 0", none, 5000, 2, 1, false, 5000, 0, 0, 0, 0,
          "Invalid buy request. Locked"},
-        {"huts at level 5", [](PreferencesStore& s) { s.SetInt("CitySlotItem0_0_0State", 1); s.SetInt("CitySlotItem0_0_0Level", 5); },
+        {"huts at level 5",
+         [](PreferencesStore& s) {
+             s.SetInt("CitySlotItem0_0_0State", 1);
+             s.SetInt("CitySlotItem0_0_0Level", 5);
+         },
          5000, 0, 0, false, 5000, 5, 0, 0, 0, "Invalid buy request. Already on max level"},
         {"huts level 2 guarded by game level 40, player on 39 (stored 38)",
-         [](PreferencesStore& s) { s.SetInt("CitySlotItem0_0_0State", 1); s.SetInt("Level", 38); }, 5000, 0, 0, false, 5000,
-         1, 0, 0, 0, "Invalid buy request. Locked"},
+         [](PreferencesStore& s) {
+             s.SetInt("CitySlotItem0_0_0State", 1);
+             s.SetInt("Level", 38);
+         },
+         5000, 0, 0, false, 5000, 1, 0, 0, 0, "Invalid buy request. Locked"},
         {"huts level 2 at game level 40 (stored 39)",
-         [](PreferencesStore& s) { s.SetInt("CitySlotItem0_0_0State", 1); s.SetInt("Level", 39); }, 5000, 0, 0, true, 4350, 2,
-         0, 25, 1, ""},
-        {"points cross the threshold and carry over", [](PreferencesStore& s) { s.SetInt("CityAreaConstructionLevelProgress", 20); },
-         5000, 0, 0, true, 4600, 1, 1, 5, 1, ""},
-        {"VIP building without the subscription", none, 5000, 3, 100, false, 5000, 0, 0, 0, 0, "Invalid buy request. Locked"},
-        {"VIP building with the subscription: free", [](PreferencesStore& s) { s.SetInt("SubscriptionStatus", 1); }, 0, 3, 100,
-         true, 0, 1, 0, 10, 1, ""},
+         [](PreferencesStore& s) {
+             s.SetInt("CitySlotItem0_0_0State", 1);
+             s.SetInt("Level", 39);
+         },
+         5000, 0, 0, true, 4350, 2, 0, 25, 1, ""},
+        {"points cross the threshold and carry over",
+         [](PreferencesStore& s) { s.SetInt("CityAreaConstructionLevelProgress", 20); }, 5000, 0, 0, true, 4600, 1, 1,
+         5, 1, ""},
+        {"VIP building without the subscription", none, 5000, 3, 100, false, 5000, 0, 0, 0, 0,
+         "Invalid buy request. Locked"},
+        {"VIP building with the subscription: free", [](PreferencesStore& s) { s.SetInt("SubscriptionStatus", 1); }, 0,
+         3, 100, true, 0, 1, 0, 10, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,8 +72,10 @@ TEST_F(CityTest, BuyOrUpgradeItemTable) {
         EXPECT_EQ(scene.Level(), c.constructionLevel);
         EXPECT_EQ(scene.Progress(), c.constructionProgress);
         EXPECT_EQ(scene.itemUpgrades, c.events);
-        if (*c.logged) EXPECT_EQ(log.Count(LogLevel::Error, c.logged), 1);
-        else EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        if (*c.logged)
+            EXPECT_EQ(log.Count(LogLevel::Error, c.logged), 1);
+        else
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
 }
 
@@ -101,15 +115,25 @@ TEST_F(CityTest, IdleIncomeOverTimeTable) {
     };
     const Case cases[] = {
         {"two hours is half a cycle", false, {{2.0 * kHour, 0.5f, 2 * kHour}}, 0},
-        {"a cycle in frames of a second", false, {{kHour, 0.25f, kHour}, {kHour, 0.5f, 2 * kHour}, {2.0 * kHour, 1.0f, 4 * kHour}}, 20},
+        {"a cycle in frames of a second",
+         false,
+         {{kHour, 0.25f, kHour}, {kHour, 0.5f, 2 * kHour}, {2.0 * kHour, 1.0f, 4 * kHour}},
+         20},
         {"ready stops accrual", false, {{4.0 * kHour, 1.0f, 4 * kHour}, {4.0 * kHour, 1.0f, 4 * kHour}}, 20},
         {"a day in one step pays one cycle", false, {{86400, 6.0f, 86400}}, 20},
-        {"a century in one step pays one cycle", false, {{100.0 * 365 * 86400, 2147483647.0f / 14400, 100LL * 365 * 86400}}, 20},
+        {"a century in one step pays one cycle",
+         false,
+         {{100.0 * 365 * 86400, 2147483647.0f / 14400, 100LL * 365 * 86400}},
+         20},
         {"the fraction of a second waits", false, {{0.9, 0.0f, 0}, {1.5, 2.0f / 14400, 2}}, 0},
-        {"clock set back: nothing paid, the cycle goes on from the new now", false,
-         {{kHour, 0.25f, kHour}, {-3.0 * kHour, 0.25f, -2 * kHour}, {kHour, 0.5f, -kHour}}, 0},
-        {"boost: 60 seconds at 50 times, then normal speed", true,
-         {{30, 1500.0f / 14400, 30}, {29, 2950.0f / 14400, 59}, {1, 2951.0f / 14400, 60}, {1, 2952.0f / 14400, 61}}, 0},
+        {"clock set back: nothing paid, the cycle goes on from the new now",
+         false,
+         {{kHour, 0.25f, kHour}, {-3.0 * kHour, 0.25f, -2 * kHour}, {kHour, 0.5f, -kHour}},
+         0},
+        {"boost: 60 seconds at 50 times, then normal speed",
+         true,
+         {{30, 1500.0f / 14400, 30}, {29, 2950.0f / 14400, 59}, {1, 2951.0f / 14400, 60}, {1, 2952.0f / 14400, 61}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +191,8 @@ TEST_F(CityTest, CompleteClosestIdleIncome) {
     const Case cases[] = {
         {{0.3f, 0.7f, 0.0f, 0.0f}, 1},
         {{0.0f, 0.0f, 0.0f, 0.0f}, -1},
-        {{0.4f, 0.4f, 0.1f, 0.0f}, 0},   // equal progress: the first wins
-        {{1.2f, 0.2f, 0.0f, 0.0f}, 1},   // a ready slot is not a candidate
+        {{0.4f, 0.4f, 0.1f, 0.0f}, 0},  // equal progress: the first wins
+        {{1.2f, 0.2f, 0.0f, 0.0f}, 1},  // a ready slot is not a candidate
     };
     for (const Case& c : cases) {
         ScopedPrefsStore save;
@@ -177,7 +201,8 @@ TEST_F(CityTest, CompleteClosestIdleIncome) {
         for (int slot : {0, 1, 2, 3}) scene.Slot(slot).RefreshIdleIncomeProgress(c.progress[size_t(slot)]);
         SandCityLogic::CompleteClosestIdleIncome();
         for (int slot : {0, 1, 2, 3})
-            EXPECT_EQ(scene.Slot(slot).GetIdleIncomeLastProgressValue(), slot == c.completed ? 1.0f : c.progress[size_t(slot)]);
+            EXPECT_EQ(scene.Slot(slot).GetIdleIncomeLastProgressValue(),
+                      slot == c.completed ? 1.0f : c.progress[size_t(slot)]);
     }
 }
 
