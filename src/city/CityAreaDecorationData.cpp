@@ -1,5 +1,6 @@
 #include "city/CityAreaDecorationData.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -12,6 +13,11 @@ CityAreaDecorationData::CityAreaDecorationData(int area, const CityDecorationCon
       maxLevel(static_cast<int>(config.Levels.size())),
       _level("CityAreaDecoration" + std::to_string(area) + "_" + std::to_string(config.Id), 0, &_evaluator, maxLevel),
       _config(config) {
+    if (_level.GetLevel() < 0 || _level.GetProgress() < 0) {
+        Log::Error("City decoration " + std::to_string(id) + " level " + std::to_string(_level.GetLevel()) +
+                   " in the save is not valid; it reads as 0");
+        _level.SetValuesHard(std::max(0, _level.GetLevel()), 0);
+    }
     RefreshNextLevelConfig();
 }
 

@@ -1,7 +1,10 @@
 #include "city/CityData.h"
 
+#include <algorithm>
+
 #include "city/SandCityDataConfigProducer.h"
 #include "city/SandCityLogic.h"
+#include "platform/core/Log.h"
 #include "sdk/Mavlo.h"
 
 namespace df {
@@ -14,6 +17,14 @@ CityData::CityData(CityConfig config)
       _idleIncomeBoostDurationSeconds(Mavlo::gameConfig()->cityBoostDurationSeconds),
       richPlayerBuildingChecked("CityRichPlayerBuildingChecked", false),
       richPlayerBuildingPrice("CityRichPlayerBuildingPrice", 0) {
+    // A damaged save cannot leave the city below its first level.
+    if (constructionLevel.GetLevel() < 0 || constructionLevel.GetProgress() < 0) {
+        Log::Error("City construction level " + std::to_string(constructionLevel.GetLevel()) + " with progress " +
+                   std::to_string(constructionLevel.GetProgress()) +
+                   " in the save is not valid; negative parts read as 0");
+        constructionLevel.SetValuesHard(std::max(0, constructionLevel.GetLevel()),
+                                        std::max(0, constructionLevel.GetProgress()));
+    }
     for (const CityAreaConfig& area : _config.Areas) areas.Add(std::make_unique<CityAreaData>(area));
 }
 

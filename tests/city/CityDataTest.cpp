@@ -125,6 +125,21 @@ TEST_F(CityTest, DecorationLevels) {
     EXPECT_EQ(memory->GetInt("CityAreaDecoration0_0Level", -1), 3);
 }
 
+TEST_F(CityTest, DamagedNumbersReadAsTheFirstLevel) {
+    memory->SetInt("CityAreaConstructionLevel", -4);
+    memory->SetInt("CityAreaConstructionLevelProgress", 12);
+    memory->SetInt("CityAreaDecoration0_2Level", -1);
+    memory->SetFloat("CitySlot0_0IdleLastProgress", -3.0f);
+    CityData city(SandCityDataConfigProducer::Produce());
+    EXPECT_EQ(city.GetConstructionLevel().GetLevel(), 0);
+    EXPECT_EQ(city.GetConstructionLevel().GetProgress(), 12);
+    EXPECT_EQ(city.GetConstructionLevel().GetTargetProgress(), 30);
+    EXPECT_EQ(city.GetAreas().Find(0).decorations.Find(2).GetLevel(), 0);
+    EXPECT_EQ(city.FindSlot(0, 0).GetIdleIncomeLastProgressValue(), 0.0f);
+    EXPECT_EQ(memory->GetInt("CityAreaConstructionLevel", -9), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "not valid"), 2);
+}
+
 TEST_F(CityTest, SlotRefreshMomentInTheFutureStartsFromNow) {
     memory->SetString("CitySlot0_1IdleLastRefresh", std::to_string(kStart + 86400));
     memory->SetFloat("CitySlot0_1IdleLastProgress", 0.25f);
