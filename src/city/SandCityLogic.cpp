@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "city/CityAnalytics.h"
 #include "city/CityData.h"
 #include "city/CitySlotItemsLockRefresher.h"
 #include "city/SandCityEventsManager.h"
@@ -80,6 +81,7 @@ bool SandCityLogic::BuyOrUpgradeItem(CitySlotItemData& itemData) {
     }
     if (Active().visualData) Active().visualData->Sync();
     if (Active().events) Active().events->OnSlotItemUpgrade();
+    CityAnalytics::LogCitySlotItemUpgrade(itemData);
     return true;
 }
 
@@ -105,6 +107,7 @@ void SandCityLogic::UpgradeDecoration(CityAreaDecorationData& data) {
     }
     if (GameData* game = ResolveActiveGameData()) CitySlotItemsLockRefresher::RefreshLockState(data, *city, *game);
     if (Active().events) Active().events->OnDecorationUpgrade(data);
+    CityAnalytics::LogCityDecorationUpgrade(data);
 }
 
 void SandCityLogic::BoostIdleIncome() {
@@ -173,6 +176,7 @@ int SandCityLogic::CollectIdleIncome(CitySlotData& slotData) {
         slotData.ResetIdleIncomeProgress();
         if (!game->ChangeGemCount(income)) income = 0;
     }
+    CityAnalytics::LogCityIdleIncomeCollected();
     return income;
 }
 

@@ -287,5 +287,45 @@ TEST_F(CityTest, BoostOfferReasonAndVisitHints) {
     EXPECT_TRUE(SandCityLogic::HaveReasonToVisitSandCity());
 }
 
+// What the analytics hear of city purchases and collections (each a table name plus level).
+TEST_F(CityTest, AnalyticsNamesOfCityEvents) {
+    memory->SetInt("SubscriptionStatus", 1);
+    CityScene scene(100000);
+    scene.city->GetConstructionLevel().AddProgress(30 + 75);  // stored level 2
+    scene.game.SetLevel(39);
+    struct Step {
+        std::function<void()> act;
+        const char* item;  // empty: the collection event
+    };
+    const Step steps[] = {
+        {[&] { scene.Buy(0, 0); }, "sand_city_area0_bungalo_house1"},
+        {[&] { scene.Buy(0, 0); }, "sand_city_area0_bungalo_house2"},
+        {[&] { scene.Buy(1, 0); }, "sand_city_area0_park_attraction1"},
+        {[&] { scene.Buy(2, 1); }, "sand_city_area0_beach_lockers"},
+        {[&] { scene.Buy(3, 100); }, "sand_city_area0_docks_vip-island"},
+        {[&] { SandCityLogic::UpgradeDecoration(scene.Decoration(1)); }, "sand_city_area0_decoration_fences1"},
+        {[&] { SandCityLogic::UpgradeDecoration(scene.Decoration(0)); }, "sand_city_area0_decoration_flowers1"},
+        {[&] { SandCityLogic::UpgradeDecoration(scene.Decoration(5)); }, "sand_city_area0_decoration_5unknown1"},
+        {[&] {
+             scene.Slot(0).RefreshIdleIncomeProgress(1.0f);
+             SandCityLogic::CollectIdleIncome(scene.Slot(0));
+         },
+         ""},
+    };
+    for (const Step& s : steps) {
+        size_t before = sdk.Sdk().Analytics().Recent().size();
+        s.act();
+        const auto& recent = sdk.Sdk().Analytics().Recent();
+        ASSERT_EQ(recent.size(), before + 1) << s.item;
+        if (*s.item) {
+            EXPECT_EQ(recent.back()["event"], "item");
+            EXPECT_EQ(recent.back()["item"], s.item);
+        } else {
+            EXPECT_EQ(recent.back()["event"], "CollectIdleIncomeCity");
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 }  // namespace
 }  // namespace df
