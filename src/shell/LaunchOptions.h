@@ -27,6 +27,8 @@ struct LaunchOptions {
     int economyStars = 3;       // sim economy: stars of every simulated win
     std::vector<std::string> saveSets;  // sim save --set: KEY=VALUE, applied in order
     bool saveDump = false;      // sim save: print the store (after any --set)
+    std::string cityAction;              // sim city: "buy", "upgrade", "advance-time", "collect"; empty: dump
+    std::vector<std::string> cityArgs;   // sim city: the action's arguments
 };
 
 }  // namespace df

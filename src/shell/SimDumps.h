@@ -18,6 +18,8 @@ int SetSave(const LaunchOptions& options);
 /// `dunefall-sim economy [--through N] [--stars S]`: the economy of the active settings as JSON
 /// lines (see EconomyReport).
 int PrintEconomy(const LaunchOptions& options);
+/// `dunefall-sim city`: one action on the save's city, then its content and state as JSON.
+int RunCityTool(const LaunchOptions& options);
 /// The text with every byte that is not part of valid UTF-8 written as "\xNN".
 std::string EscapeInvalidUtf8(std::string_view text);
 
