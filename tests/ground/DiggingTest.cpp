@@ -140,6 +140,25 @@ TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
     EXPECT_LT(game.SandArea(), afterTap);
 }
 
+TEST(DiggingTest, AFlickThatGoesDownAndMovesInOneFrameCutsFromWhereItWentDown) {
+    Sand sand;
+    GameHarness& game = sand.game;
+    Vec2 down{-1.2f, 8.0f};
+    Vec2 end{1.2f, 4.0f};
+    game.Down(0, down);
+    game.Move(0, {0.0f, 6.0f});
+    game.Move(0, end);
+    game.Frame();
+    game.Frame();
+    game.Up(0, end);
+    game.Frame();
+    // The whole line is dug, its first stretch included.
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        Vec2 p = down + (end - down) * t;
+        EXPECT_FALSE(game.IsSand(p)) << "sand left at " << p.x << ", " << p.y;
+    }
+}
+
 TEST(DiggingTest, GravelBandsKeepTheirSand) {
     // Gravel from 6 to 8: a tap at 7 lies wholly inside it.
     Sand sand({R"({"name": "Gravel", "position": [0, 7, 0], "scale": [4, 2, 1], "components": [{"type": "GravelZone"}]})"});
