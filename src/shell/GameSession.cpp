@@ -8,6 +8,8 @@
 #include "levels/LevelConfigEntry.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecording.h"
+#include "levels/ILevelDefinition.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -64,7 +66,12 @@ Vec2 GameSession::WorldToScreen(Vec3 world) const {
     return {s.x, s.y};
 }
 
-void GameSession::Frame(float dt) { _scene->Frame(dt); }
+void GameSession::Frame(float dt) {
+    _scene->Frame(dt);
+    // The first level is built during the first frames, after the recorder was made.
+    if (auto* recorder = _scene->FindSystem<TouchRecorder>(); recorder && recorder->recording.level.empty())
+        if (Level* level = CurrentLevel(); level && level->definition) recorder->recording.level = level->definition->GetName();
+}
 
 const UiDrawList& GameSession::BuildUi() {
     _ui.Clear();
