@@ -16,6 +16,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "progress/GameData.h"
 #include "sdk/Mavlo.h"
+#include "ui/EscapableButton.h"
 
 namespace df {
 
@@ -63,9 +64,11 @@ void GameUIManager::Build() {
     UiBuilder::Image(result, UiRect::Centered({860, 980}), Color::Hex(0xfff4de), "Card");
     _resultTitle = UiBuilder::Text(result, UiRect::Centered({800, 140}, {0, 330}), "Level complete!", 80, Color::Hex(0x3d2c1e));
     _resultStars = UiBuilder::Text(result, UiRect::Centered({800, 200}, {0, 140}), "", 150, Color::Hex(0xffb703));
-    StyleButtonText(UiBuilder::Button(result, UiRect::Centered({620, 170}, {0, -90}), "Next level", Color::Hex(0x2a9d8f),
-                                      [this] { PressNextLevel(); }, "Next"),
-                    64, Color::White());
+    Button* next = UiBuilder::Button(result, UiRect::Centered({620, 170}, {0, -90}), "Next level", Color::Hex(0x2a9d8f),
+                                     [this] { PressNextLevel(); }, "Next");
+    StyleButtonText(next, 64, Color::White());
+    // Back closes the panel the way forward, as the panel offers no other way out.
+    next->GetGameObject().AddComponent<EscapableButton>();
     StyleButtonText(UiBuilder::Button(result, UiRect::Centered({620, 150}, {0, -290}), "Replay", Color::Hex(0xe76f51),
                                       [this] { PressReplay(); }, "Replay"),
                     56, Color::White());
