@@ -7,6 +7,7 @@
 #include "core/GameHarness.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
+#include "platform/audio/AudioSource.h"
 
 namespace df {
 namespace {
@@ -157,6 +158,25 @@ TEST(DiggingTest, AFlickThatGoesDownAndMovesInOneFrameCutsFromWhereItWentDown) {
         Vec2 p = down + (end - down) * t;
         EXPECT_FALSE(game.IsSand(p)) << "sand left at " << p.x << ", " << p.y;
     }
+}
+
+TEST(DiggingTest, ALevelWithoutItsOwnDiggingSoundDigsWithTheScenesLoop) {
+    Sand sand;
+    GameHarness& game = sand.game;
+    AudioSource* dig = game.Ground().DigLoopSound.Get();
+    ASSERT_NE(dig, nullptr) << "the fixture level brings no sound; the game scene's loop is taken";
+    EXPECT_TRUE(dig->Loop());
+    game.Down(0, {0, kStripMid});
+    game.Frame();
+    for (int i = 1; i <= 10; ++i) {
+        game.Move(0, {0.1f * static_cast<float>(i), kStripMid});
+        game.Frame();
+    }
+    EXPECT_TRUE(dig->IsPlaying());
+    EXPECT_GT(dig->Volume(), 0.5f);
+    game.Up(0, {1.0f, kStripMid});
+    game.Run(0.5f);
+    EXPECT_FALSE(dig->IsPlaying()) << "it fades out over a sixth of a second once the finger rests";
 }
 
 TEST(DiggingTest, GravelBandsKeepTheirSand) {
