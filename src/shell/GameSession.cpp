@@ -24,7 +24,8 @@ namespace df {
 GameSession::GameSession(uint64_t seed, Vec2 screenSize) : _scene(std::make_unique<Scene>("Game", seed)), _screenSize(screenSize) {
     GameContent::Register();
     _scene->GetSystem<InputSystem>().SetScreenSize(screenSize);
-    _scene->GetSystem<UiSystem>().SetScreenSize(screenSize);
+    // The UI takes the input's screen size, which the window updates on every resize, so the
+    // HUD lays itself out again for the new shape.
     Scene& scene = *_scene;
     // Pointer hits in the level: the first object under the finger that takes pointer events
     // (the truck's touch part, dials and sliders of devices).

@@ -6,7 +6,11 @@
 #include "core/GameHarness.h"
 #include "levels/ILevelDefinition.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/GameUIManager.h"
+
+#include <cmath>
 
 namespace df {
 namespace {
@@ -41,6 +45,25 @@ TEST(HudTest, BackClosesTheResultPanelTheWayForwardAndMeansNothingElseDuringPlay
     EXPECT_FALSE(ui.ResultShowing());
     EXPECT_EQ(gm.GetState(), GameManager::State::Playing);
     EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop B");
+}
+
+TEST(HudTest, TheHudLaysItselfOutAgainWhenTheWindowChangesShape) {
+    GameHarness game({.levels = {DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    UiSystem& ui = game.GetScene().GetSystem<UiSystem>();
+    auto hit = [&](Vec2 screen) {
+        Graphic* g = ui.Raycast(screen);
+        return g ? g->GetGameObject().Name() : std::string();
+    };
+    // The restart button sits in the top-left corner whatever the window: 9:16, 9:19.5, 3:4
+    // and a landscape window.
+    for (Vec2 size : {Vec2{540, 960}, Vec2{540, 1170}, Vec2{768, 1024}, Vec2{1600, 900}, Vec2{540, 960}}) {
+        game.Input().SetScreenSize(size);
+        game.Frame();
+        float s = std::exp2((std::log2(size.x / 1080.0f) + std::log2(size.y / 1920.0f)) * 0.5f);
+        EXPECT_EQ(hit({115 * s, size.y - 130 * s}), "Restart") << size.x << "x" << size.y;
+        EXPECT_EQ(hit({size.x * 0.5f, size.y * 0.5f}), "") << "nothing of the HUD in the middle";
+    }
 }
 
 }  // namespace
