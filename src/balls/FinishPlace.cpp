@@ -20,12 +20,16 @@ void FinishPlace::Awake() {
     if (BallsLeftText) return;
     Label* text = WorldCanvas::CreateLabel(GetScene(), GetGameObject(), counterOffset, 96, Color::White());
     text->GetGameObject().SetName("BallsLeftText");
+    // The counter floats over sky, sand and the truck: every mark of it gets a dark rim.
+    text->outlineWidth = 7.0f;
     BallsLeftText = text;
     Label* check = UiBuilder::Text(text, UiRect::Centered({200, 200}), "\u2714", 120, Color::Hex(0x57e36b));
+    check->outlineWidth = 7.0f;
     check->GetGameObject().SetName("Checkmark");
     check->GetGameObject().SetActive(false);
     Checkmark = &check->GetGameObject();
     Label* gem = UiBuilder::Text(text, UiRect::At({0.5f, 0.5f}, {90, 90}, {-60, 0}), "\u25C6", 72, Color::Hex(0x7df9ff));
+    gem->outlineWidth = 5.0f;
     gem->GetGameObject().SetName("GemsIcon");
     gem->GetGameObject().SetActive(false);
     GemsIcon = &gem->GetGameObject();

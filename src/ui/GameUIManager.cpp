@@ -47,6 +47,7 @@ void GameUIManager::Build() {
     Canvas* canvas = UiBuilder::CreateCanvas(scene, "Game UI", {1080, 1920}, 0.5f, 10);
     _canvas = canvas;
     _levelText = UiBuilder::Text(canvas, UiRect::At({0.5f, 1.0f}, {700, 140}, {0, -60}), "", 72, Color::White());
+    _levelText->outlineWidth = 6.0f;  // the title sits over sand or sky
     _restart = UiBuilder::Button(canvas, UiRect::At({0.0f, 1.0f}, {150, 150}, {40, -55}), "\u21BB", Color::Hex(0x3a86ff),
                                  [this] {
                                      if (GameManager* gm = GetScene().FindService<GameManager>()) gm->RestartLevel();

@@ -6,7 +6,10 @@
 #include "core/GameHarness.h"
 #include "levels/ILevelDefinition.h"
 #include "platform/scene/Scene.h"
+#include "balls/FinishPlace.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Label.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "ui/GameUIManager.h"
 
@@ -64,6 +67,53 @@ TEST(HudTest, TheHudLaysItselfOutAgainWhenTheWindowChangesShape) {
         EXPECT_EQ(hit({115 * s, size.y - 130 * s}), "Restart") << size.x << "x" << size.y;
         EXPECT_EQ(hit({size.x * 0.5f, size.y * 0.5f}), "") << "nothing of the HUD in the middle";
     }
+}
+
+/// Contrast of two colours as the eye sees it: (L1 + 0.05) / (L2 + 0.05) of relative luminance.
+float Contrast(Color a, Color b) {
+    auto lum = [](Color c) {
+        auto ch = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+    };
+    float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// What a half-covering rim looks like over a background: the rim blended onto it.
+Color Over(Color top, Color back) { return Color::Lerp(back, top, top.a); }
+
+TEST(HudTest, TheLevelTitleTheCounterAndPerfectReadOnSkySandAndTruck) {
+    GameHarness game({.levels = {DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    Level& level = game.CurrentLevel();
+    Label* counter = level.FinishPlace->BallsLeftText.Get();
+    ASSERT_NE(counter, nullptr);
+    Label* title = nullptr;
+    for (Label* l : game.GetScene().FindObjectsOfType<Label>())
+        if (l->text.rfind("Level", 0) == 0 || l->text == "Drop A") title = l;
+    game.Run(0.3f);
+    for (Label* l : game.GetScene().FindObjectsOfType<Label>())
+        if (l->text == "Level 1") title = l;
+    ASSERT_NE(title, nullptr);
+
+    const Color backgrounds[] = {Color::Hex(0x8ecae6), Color::Hex(0xf4d58d), Color::Hex(0xe63946), Color::White(), Color::Black()};
+    auto readable = [&](const Label& label, const char* what) {
+        EXPECT_GT(label.outlineWidth, 0.0f) << what;
+        for (Color back : backgrounds)
+            EXPECT_GE(Contrast(label.color, Over(label.outlineColor, back)), 3.0f) << what << " over " << back.r << "," << back.g << "," << back.b;
+    };
+    readable(*title, "the level title");
+    readable(*counter, "the counter over the truck");
+    // The rim is drawn: the counter's quads come in the rim colour before its own.
+    UiDrawList list;
+    game.GetScene().GetSystem<UiSystem>().BuildDrawList(list);
+    int rims = 0;
+    for (const UiQuad& q : list.quads) rims += q.color.r == counter->outlineColor.r && q.color.g == counter->outlineColor.g ? 1 : 0;
+    EXPECT_GE(rims, 12);
+
+    level.ShowPerfect();
+    game.Run(0.5f);
+    readable(*counter, "\"perfect!\"");
 }
 
 }  // namespace
