@@ -29,7 +29,7 @@ namespace df {
 static const ComponentRegistration<Level> kLevel("Level", &Level::Describe);
 
 void Level::Describe(FieldList<Level>& f) {
-    f("GroundController", &Level::GroundController)("additionalWidth", &Level::additionalWidth);
+    f("GroundController", &Level::GroundController)("additionalWidth", &Level::additionalWidth)("openingPan", &Level::openingPan);
 }
 
 void Level::Configure(LevelSetUp setUp) {
