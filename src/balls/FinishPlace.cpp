@@ -16,7 +16,9 @@ void FinishPlace::Describe(FieldList<FinishPlace>& f) {
     f("CompleteButtonAttachPoint", &FinishPlace::CompleteButtonAttachPoint)("counterOffset", &FinishPlace::counterOffset);
 }
 
-void FinishPlace::Awake() {
+void FinishPlace::Awake() { BuildDisplay(); }
+
+void FinishPlace::BuildDisplay() {
     if (BallsLeftText) return;
     Label* text = WorldCanvas::CreateLabel(GetScene(), GetGameObject(), counterOffset, 96, Color::White());
     text->GetGameObject().SetName("BallsLeftText");
@@ -28,7 +30,9 @@ void FinishPlace::Awake() {
     check->GetGameObject().SetName("Checkmark");
     check->GetGameObject().SetActive(false);
     Checkmark = &check->GetGameObject();
-    Label* gem = UiBuilder::Text(text, UiRect::At({0.5f, 0.5f}, {90, 90}, {-60, 0}), "\u25C6", 72, Color::Hex(0x7df9ff));
+    // Pivot past its right edge: placed at the digits' left edge, the icon keeps a gap to them.
+    Label* gem = UiBuilder::Text(text, {{0.5f, 0.5f}, {0.5f, 0.5f}, {1.25f, 0.5f}, {-60, 0}, {90, 90}}, "\u25C6", 72,
+                                 Color::Hex(0x7df9ff), TextAnchor::MiddleRight);
     gem->outlineWidth = 5.0f;
     gem->GetGameObject().SetName("GemsIcon");
     gem->GetGameObject().SetActive(false);

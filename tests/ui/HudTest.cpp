@@ -9,6 +9,7 @@
 #include "balls/FinishPlace.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "ui/GameUIManager.h"
@@ -114,6 +115,65 @@ TEST(HudTest, TheLevelTitleTheCounterAndPerfectReadOnSkySandAndTruck) {
     level.ShowPerfect();
     game.Run(0.5f);
     readable(*counter, "\"perfect!\"");
+}
+
+void TapTruck(GameHarness& game) {
+    Vec3 truck = game.CurrentLevel().FinishBucket->GetTransform().Position();
+    game.Down(0, {truck.x, truck.y + 0.6f});
+    game.Up(0, {truck.x, truck.y + 0.6f});
+}
+
+TEST(HudTest, PerfectLeavesWithTheTruck) {
+    GameHarness game({.levels = {DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    Level& level = game.CurrentLevel();
+    ASSERT_TRUE(game.RunUntil([&] { return level.FinishBucket->GetTotalContactedBalls() == 5 && level.IsEverythingSettled(); }, 6.0f));
+    game.Run(0.6f);
+    Label& counter = *level.FinishPlace->BallsLeftText;
+    ASSERT_TRUE(level.PerfectShown());
+    game.session->BuildUi();  // world labels take their place as the UI is drawn
+    Rect parked = counter.GetRectTransform()->ScreenRect();
+    Vec3 place = level.GetFinishPlace()->Position() + level.FinishPlace->counterOffset;
+    EXPECT_NEAR(parked.Center().x, game.Screen({place.x, place.y}).x, 2.0f) << "parked, it floats where it always did";
+    EXPECT_NEAR(parked.Center().y, game.Screen({place.x, place.y}).y, 2.0f);
+    TapTruck(game);
+    game.Run(1.5f);
+    ASSERT_NE(game.Manager().GetState(), GameManager::State::Playing);
+    game.session->BuildUi();
+    Rect driving = counter.GetRectTransform()->ScreenRect();
+    EXPECT_GT(std::fabs(driving.Center().x - parked.Center().x), 100.0f) << "\"perfect!\" rides away on the truck";
+}
+
+TEST(HudTest, TheBonusCounterKeepsItsGemClearOfTheDigitsAndStartsOnAnEmptyGem) {
+    std::vector<std::string> catalogue(10, "Drop A");
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop Bonus")}, .catalogue = catalogue, .bonus = {"Drop Bonus"},
+                      .startIndex = 8});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    gm.SkipLevel();
+    ASSERT_TRUE(game.RunUntil([&] { return gm.GetState() == GameManager::State::ResultScreen; }, 1.0f));
+    gm.GoToLevelOffset(0, false);
+    game.Frame();
+    ASSERT_TRUE(gm.sessionData.IsBonusLevel);
+    Level& level = game.CurrentLevel();
+    game.Run(0.2f);
+    auto* mark = level.FinishPlace->Checkmark->GetComponent<Label>();
+    ASSERT_TRUE(level.FinishPlace->Checkmark->ActiveSelf()) << "nothing delivered yet: the mark shows";
+    EXPECT_NE(mark->text, "\u2714") << "not a tick that reads as done";
+
+    ASSERT_TRUE(game.RunUntil([&] { return level.FinishBucket->GetTotalContactedBalls() >= 2; }, 6.0f));
+    game.Run(0.2f);
+    ASSERT_TRUE(level.FinishPlace->GemsIcon->ActiveSelf());
+    Label& digits = *level.FinishPlace->BallsLeftText;
+    Label& gem = *level.FinishPlace->GemsIcon->GetComponent<Label>();
+    // The glyphs' extents: the gem is drawn at the right of its rect, the digits centred.
+    game.session->BuildUi();
+    Rect d = digits.GetRectTransform()->ScreenRect();
+    float scale = digits.GetRectTransform()->LocalToScreen().ScaleX();
+    float digitsLeft = d.Center().x - digits.PreferredWidth() * 0.5f * scale;
+    float gemRight = gem.GetRectTransform()->ScreenRect().x + gem.GetRectTransform()->ScreenRect().width;
+    EXPECT_LT(gemRight, digitsLeft - 4.0f) << "a gap between the gem and the digits";
+    EXPECT_GT(gemRight, digitsLeft - 40.0f) << "but the gem still sits by them";
 }
 
 }  // namespace
