@@ -2,11 +2,9 @@
 
 #include "balls/BallsMaterialManager.h"
 #include "sdk/Mavlo.h"
-#include "balls/BallsMaterialManager.h"
 #include "events/SessionData.h"
 #include "platform/scene/Scene.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
 

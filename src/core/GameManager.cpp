@@ -26,7 +26,6 @@
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
 #include "progress/GameVisualData.h"
-#include "sdk/Mavlo.h"
 #include "services/AnalyticsManager.h"
 
 namespace df {
