@@ -145,7 +145,7 @@ TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
 
 TEST(DiggingTest, AFlickThatGoesDownAndMovesInOneFrameCutsFromWhereItWentDown) {
     Sand sand;
-    GameHarness& game = sand.game;
+    LevelScene& game = sand.game;
     Vec2 down{-1.2f, 8.0f};
     Vec2 end{1.2f, 4.0f};
     game.Down(0, down);
@@ -163,8 +163,10 @@ TEST(DiggingTest, AFlickThatGoesDownAndMovesInOneFrameCutsFromWhereItWentDown) {
 }
 
 TEST(DiggingTest, ALevelWithoutItsOwnDiggingSoundDigsWithTheScenesLoop) {
-    Sand sand;
-    GameHarness& game = sand.game;
+    // The game scene this time: the sound comes with it.
+    GameHarness game({.levels = {Sand::Level({})}});
+    ASSERT_TRUE(game.started);
+    game.Run(0.3f);
     AudioSource* dig = game.Ground().DigLoopSound.Get();
     ASSERT_NE(dig, nullptr) << "the fixture level brings no sound; the game scene's loop is taken";
     EXPECT_TRUE(dig->Loop());
