@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
+#include "ui/BallsLostFeedback.h"
 #include "ui/GameUIManager.h"
 
 #include <cmath>
@@ -174,6 +175,35 @@ TEST(HudTest, TheBonusCounterKeepsItsGemClearOfTheDigitsAndStartsOnAnEmptyGem) {
     float gemRight = gem.GetRectTransform()->ScreenRect().x + gem.GetRectTransform()->ScreenRect().width;
     EXPECT_LT(gemRight, digitsLeft - 4.0f) << "a gap between the gem and the digits";
     EXPECT_GT(gemRight, digitsLeft - 40.0f) << "but the gem still sits by them";
+}
+
+TEST(HudTest, LosingEveryBallGetsABannerOnceTheBallsAreGoneAndTheNextLevelClearsIt) {
+    // The balls drop beside the walls, past the truck, and are gone.
+    LevelSpec lost{"Lost", 12.0f, 11.0f, 4.0f, {test::SpawnerJson(6.0f, 4, 5, 0, 0.5f, 0)}};
+    GameHarness game({.levels = {lost, DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    auto& feedback = *game.GetScene().FindObjectOfType<BallsLostFeedback>();
+    game.Run(0.3f);
+    EXPECT_FALSE(feedback.Showing()) << "the balls are still falling";
+    ASSERT_TRUE(game.RunUntil([&] { return feedback.Showing(); }, 6.0f));
+    Label* title = nullptr;
+    for (Label* l : game.GetScene().FindObjectsOfType<Label>())
+        if (l->text == "All balls lost!") title = l;
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(title->outlineWidth, 0.0f);
+    EXPECT_EQ(game.Manager().GetState(), GameManager::State::Playing) << "the player restarts when they choose";
+
+    game.Manager().RestartLevel();
+    game.Frame();
+    game.Frame();
+    EXPECT_FALSE(feedback.Showing());
+
+    // A level that is won never shows it.
+    GameHarness won({.levels = {DropLevel("Drop A")}});
+    auto& quiet = *won.GetScene().FindObjectOfType<BallsLostFeedback>();
+    ASSERT_TRUE(won.RunUntil([&] { return won.CurrentLevel().MinBallsCollected() && won.CurrentLevel().IsEverythingSettled(); }, 6.0f));
+    won.Run(2.0f);
+    EXPECT_FALSE(quiet.Showing());
 }
 
 }  // namespace
