@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     play->add_option("--level", options.level, "Level name or 1-based number")->required();
     play->add_option("--replay", options.replay, "Recording to play back");
     play->add_option("--seed", options.seed, "Seed of the random generator");
-    play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::PositiveNumber);
+    play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::Range(0.001, 86400.0));
     auto* check = app.add_subcommand("check", "Load and check every level of the catalogue");
     auto* config = app.add_subcommand("config", "Game-settings record");
     bool dumpConfig = false;
