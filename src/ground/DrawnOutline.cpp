@@ -108,9 +108,11 @@ std::vector<Vec2> DrawnOutline::Grow(const std::vector<Vec2>& outline, float dis
     return out;
 }
 
-std::vector<Vec2> DrawnOutline::From(const std::vector<Vec2>& outline) {
+std::vector<Vec2> DrawnOutline::ForWall(const std::vector<Vec2>& outline) {
     if (outline.size() < 3) return outline;
-    return Grow(RoundArcs(DropJitter(outline)), kGrow);
+    return RoundArcs(DropJitter(outline));
 }
+
+std::vector<Vec2> DrawnOutline::From(const std::vector<Vec2>& outline) { return Grow(ForWall(outline), kGrow); }
 
 }  // namespace df

@@ -27,7 +27,11 @@ public:
     /// How far the drawn outline stands outside the collider's, world units.
     static constexpr float kGrow = 0.008f;
 
+    /// The face's outline: cleaned, rounded and grown.
     static std::vector<Vec2> From(const std::vector<Vec2>& outline);
+    /// The wall's outline: cleaned and rounded, not grown, so its front edge stays under the
+    /// faces instead of meeting a neighbour's face in the same plane (a speck where they tie).
+    static std::vector<Vec2> ForWall(const std::vector<Vec2>& outline);
 
     // The steps, for tests.
     static std::vector<Vec2> DropJitter(const std::vector<Vec2>& outline);

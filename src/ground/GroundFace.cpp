@@ -49,7 +49,7 @@ void GroundFrame::Awake() { _mesh = OwnMesh(GetGameObject(), _renderer); }
 
 void GroundFrame::SetPath(const std::vector<Vec2>& path) {
     if (_mesh)
-        CopyInto(*_mesh, GroundMeshBuilder::BuildWallMesh(DrawnOutline::From(path), GetTransform().Position().z, depth, textureOffset));
+        CopyInto(*_mesh, GroundMeshBuilder::BuildWallMesh(DrawnOutline::ForWall(path), GetTransform().Position().z, depth, textureOffset));
 }
 
 void GravelZone::Start() {
