@@ -25,6 +25,7 @@ void GameUIManager::Describe(FieldList<GameUIManager>& f) { f("winAnimationTimeo
 
 void GameUIManager::Awake() {
     GetScene().RegisterService(*this);
+    GetScene().RegisterService<ScreenState>(*this);
     Build();
 }
 
@@ -110,6 +111,8 @@ void GameUIManager::ShowResult() {
     if (GameObject* r = _result.Get()) r->SetActive(true);
     if (AudioSource* j = _jingle.Get()) j->Play();
 }
+
+void GameUIManager::OnDestroy() { GetScene().UnregisterService<ScreenState>(*this); }
 
 bool GameUIManager::ResultShowing() const {
     GameObject* r = _result.Get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "events/ScreenState.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -14,15 +15,17 @@ class ScrollLevelSlider;
 
 /// The game scene's screens: the in-level HUD (level number, restart) and the result panel
 /// that follows a won level (stars, next level, replay).
-class GameUIManager : public Component {
+class GameUIManager : public Component, public ScreenState {
 public:
     /// The finish countdown, seconds from the finish to the result screen.
     float winAnimationTimeout = 2.5f;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnLevelStarted();
     void ShowResult();
     bool ResultShowing() const;
+    bool IsScreenOpen() const override { return ResultShowing(); }
     void SetLevelSliderHidden(bool hidden);
     void PlayCarDriveOff(float delay);
     void ShowRateApp();
