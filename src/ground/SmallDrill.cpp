@@ -27,8 +27,21 @@ void SmallDrill::Describe(FieldList<SmallDrill>& f) {
 }
 
 void SmallDrill::Awake() {
-    // The animation is the end phase's; it waits until then.
-    if (Animator* a = GetGameObject().GetComponent<Animator>()) a->SetEnabled(false);
+    // The animation is the end phase's; it waits until then. Its "Gone" event, if it has one,
+    // takes the spent drill out of the channel it dug.
+    Animator* a = GetGameObject().GetComponent<Animator>();
+    if (!a) return;
+    a->SetEnabled(false);
+    a->OnEvent(GoneEvent, [h = Handle<SmallDrill>(this)] {
+        SmallDrill* d = h.Get();
+        if (!d) return;
+        if (GroundController* ground = d->levelGroundController.Get())
+            for (auto& c : d->DigCircles)
+                if (CircleCollider2D* circle = c.Get())
+                    ground->CutHole((d->GetTransform().Position() + circle->GetTransform().LocalPosition()).xy(),
+                                    d->CircleRadius(*circle), true);
+        GameObject::Destroy(&d->GetGameObject());
+    });
 }
 
 void SmallDrill::Start() {

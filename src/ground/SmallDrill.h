@@ -32,6 +32,8 @@ public:
 
     /// Units per second the fall never exceeds.
     static constexpr float MaxFallingSpeed = 4.0f;
+    /// The end animation's event after which the spent drill is removed.
+    static constexpr const char* GoneEvent = "Gone";
 
     float FallingSpeed() const { return fallingSpeed; }
     bool InEndPhase() const { return DiggingActive && timeToExplode < 0.0f; }
