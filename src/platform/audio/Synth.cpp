@@ -401,17 +401,24 @@ std::shared_ptr<AudioClip> Synth::Hiss(uint64_t seed, float seconds) {
 }
 
 std::shared_ptr<AudioClip> Synth::GrindLoop(uint64_t seed) {
-    // A drill bit boring sand: a buzzing motor note over gritty noise, whole cycles per loop.
+    // A drill bit boring sand: a buzzing motor note over gritty noise. The note's partials make
+    // whole cycles in the loop, and the grit's tail is faded into its head, so the seam is smooth.
     Random rng(seed);
-    size_t n = Samples(1.0f);
-    std::vector<float> s(n, 0.0f);
+    size_t n = Samples(1.0f), fade = Samples(0.05f);
+    std::vector<float> grit(n + fade, 0.0f);
     Svf f;
+    for (float& g : grit) g = f.Band(rng.Range(-1.0f, 1.0f), 2200.0f, 1.5f);
+    for (size_t i = 0; i < fade; ++i) {
+        float w = static_cast<float>(i) / static_cast<float>(fade);
+        grit[i] = grit[i] * w + grit[n + i] * (1.0f - w);
+    }
+    std::vector<float> s(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / kRate;
-        float saw = 2.0f * (t * 140.0f - std::floor(t * 140.0f)) - 1.0f;
+        float buzz = 0.0f;
+        for (int h = 1; h <= 6; ++h) buzz += std::sin(kTwoPi * 140.0f * static_cast<float>(h) * t) / static_cast<float>(h);
         float wobble = 0.75f + 0.25f * std::sin(kTwoPi * 12.0f * t);
-        float grit = f.Band(rng.Range(-1.0f, 1.0f), 2200.0f, 1.5f);
-        s[i] = 0.45f * saw * wobble + 0.9f * grit * (0.6f + 0.4f * std::sin(kTwoPi * 24.0f * t));
+        s[i] = 0.45f * buzz * wobble + 0.9f * grit[i] * (0.6f + 0.4f * std::sin(kTwoPi * 24.0f * t));
     }
     Normalise(s, 0.45f);
     return std::make_shared<AudioClip>("grind_loop", kSampleRate, std::move(s), true);
