@@ -7,6 +7,7 @@
 #include "balls/BallsManager.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
+#include "ground/HoleInGround.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
@@ -88,10 +89,21 @@ bool SandPushOut::FindExit(const std::vector<const ClipperLib::Path*>& outlines,
     return true;
 }
 
+bool SandPushOut::PreCutsDone() {
+    // Balls wait in pockets that are cut on the level's first frames; until then they sit in
+    // sand on purpose.
+    if (_preCutsDone) return true;
+    Transform* level = GetTransform().Parent();
+    GameObject& root = level ? level->GetGameObject() : GetGameObject();
+    _preCutsDone = root.GetComponentsInChildren<HoleInGround>().empty() &&
+                   root.GetComponentsInChildren<LineHoleInGround>().empty();
+    return _preCutsDone;
+}
+
 void SandPushOut::FixedUpdate() {
     GroundController* ground = GetGameObject().GetComponent<GroundController>();
     BallsManager* balls = GetScene().FindService<BallsManager>();
-    if (!ground || !balls || balls->ActiveBalls.empty()) return;
+    if (!ground || !balls || balls->ActiveBalls.empty() || !PreCutsDone()) return;
     _boxes.clear();
     _outlines.clear();
     for (const auto& g : ground->Grounds()) {

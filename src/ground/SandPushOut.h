@@ -16,7 +16,7 @@ class GroundController;
 /// whose centre ends up inside one (a small cut reshaped around it, a piece re-created over it,
 /// a ball too fast for a step) would fall through it. Before every physics step, each active
 /// ball whose centre lies inside sand is put back beside it at the nearest open side, and its
-/// speed into the sand is dropped.
+/// speed into the sand is dropped. It starts once the level's pre-cut holes are dug.
 class SandPushOut : public Component {
 public:
     /// World units left between the ball's surface and the sand it was pushed out of.
@@ -35,11 +35,14 @@ public:
     static void Describe(FieldList<SandPushOut>& f);
 
 private:
+    bool PreCutsDone();
+
     struct Box {
         const ClipperLib::Path* path;
         Vec2 min, max;  // world units
     };
     int _pushes = 0;
+    bool _preCutsDone = false;
     std::vector<Box> _boxes;
     std::vector<const ClipperLib::Path*> _outlines;
 };
