@@ -15,10 +15,11 @@ inline std::string BallJson(const std::string& name, float x, float y, float sca
            {"type": "Ball", "ballType": 0, "currentState": 2}, {"type": "BallUgly"}]})";
 }
 
-/// A gravel band of `height` centred at y.
+/// A gravel band of `height` centred at y, drawn by a GravelLook.
 inline std::string GravelJson(float y, float height) {
     return R"({"name": "Gravel", "position": [0, )" + Num(y) + R"(, 0], "scale": [4, )" + Num(height) +
-           R"(, 1], "components": [{"type": "GravelZone"}]})";
+           R"(, 1], "components": [{"type": "GravelZone"}], "children": [{"name": "Look", "components": [
+           {"type": "MeshRenderer", "materials": ["Gravel"]}, {"type": "GravelLook"}]}]})";
 }
 
 }  // namespace df::test

@@ -13,6 +13,8 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Template.h"
 
@@ -156,8 +158,20 @@ TEST(BombTest, TheHoleGoesThroughGravelAndBreakablesReact) {
         {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "BombInteractionComponent"}]})";
     GameHarness game = Play({test::GravelJson(6, 2), BombJson(0, 6, false), crate});
     ASSERT_TRUE(game.IsSand({0, 7.5f}));
+    // The band is drawn as the sand inside it, so the hole shows through the gravel too.
+    auto lookArea = [&] {
+        const Mesh& m = *Child(game, "Gravel/Look")->GetComponent<MeshRenderer>()->mesh;
+        double a = 0;
+        const auto& t = m.GetTriangles();
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            a += std::fabs(Vec2::Cross((m.vertices[t[i + 1]] - m.vertices[t[i]]).xy(), (m.vertices[t[i + 2]] - m.vertices[t[i]]).xy())) * 0.5;
+        return a * 4.0 * 2.0;  // the look's parent, the band, is scaled (4, 2)
+    };
+    double before = lookArea();
+    EXPECT_NEAR(before, 4.0 * 2.0, 0.05) << "the band across the sand, 4 wide and 2 high";
     Child(game, "Bomb")->GetComponent<Explodable>()->Explode();
     game.Frame();
+    EXPECT_LT(lookArea(), before - 3.0) << "the blast shows in the gravel";
     for (Vec2 p : {Vec2{0, 7.5f}, Vec2{1.5f, 5.5f}, Vec2{-1.3f, 6.8f}}) EXPECT_FALSE(game.IsSand(p)) << p.x << ", " << p.y;
     EXPECT_TRUE(game.IsSand({0, 8.3f}));
     EXPECT_EQ(Child(game, "Crate"), nullptr);
