@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/GameScreens.h"
 #include "events/ScreenState.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace df {
 
@@ -11,24 +13,28 @@ class Button;
 class Canvas;
 class GameObject;
 class Label;
+class LocalizedText;
 class ScrollLevelSlider;
 
 /// The game scene's screens: the in-level HUD (level number, restart) and the result panel
-/// that follows a won level (stars, next level, replay).
-class GameUIManager : public Component, public ScreenState {
+/// that follows a won level (stars, next level, replay). The panels are templates under
+/// assets/Panels/; this class only wires their buttons and fills their texts.
+class GameUIManager : public Component, public GameScreens, public ScreenState {
 public:
     /// The finish countdown, seconds from the finish to the result screen.
     float winAnimationTimeout = 2.5f;
+    TemplateRef hudPanel{"Panels/Hud"};
+    TemplateRef resultPanel{"Panels/Result"};
 
     void Awake() override;
-    void OnDestroy() override;
-    void OnLevelStarted();
+    void OnLevelStarted() override;
     void ShowResult();
     bool ResultShowing() const;
     bool IsScreenOpen() const override { return ResultShowing(); }
-    void SetLevelSliderHidden(bool hidden);
-    void PlayCarDriveOff(float delay);
-    void ShowRateApp();
+    void SetLevelSliderHidden(bool hidden) override;
+    float WinAnimationTimeout() const override { return winAnimationTimeout; }
+    void PlayCarDriveOff(float delay) override;
+    void ShowRateApp() override;
 
     /// The buttons of the result panel, for tests and replays that press them.
     void PressNextLevel();
@@ -44,6 +50,7 @@ private:
     Handle<ScrollLevelSlider> _levelSlider;
     Handle<GameObject> _result;
     Handle<Label> _resultTitle;
+    Handle<LocalizedText> _resultTitleText;
     Handle<Label> _resultStars;
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;
