@@ -6,7 +6,6 @@
 #include "balls/Ball.h"
 #include "events/ScreenState.h"
 #include "events/SessionData.h"
-#include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
@@ -28,7 +27,7 @@ int CurrentLevelIndex(const Component& c) {
     if (const SessionData* session = c.GetScene().FindService<SessionData>()) return session->Level;
     // Without a session (a level opened on its own) the name still gives each level its own look.
     const Level* level = c.GetGameObject().GetComponentInParent<Level>();
-    if (level && level->definition) return static_cast<int>(std::hash<std::string>{}(level->definition->GetName()) & 0xffff);
+    if (level) return static_cast<int>(std::hash<std::string>{}(level->GetGameObject().Name()) & 0xffff);
     return 0;
 }
 
