@@ -167,6 +167,8 @@ MeshPtr DrillBit() {
 
 /// A double-start screw thread around a shaft, along z from -length/2 to length/2: two ribbons
 /// at half a lead apart, so half a turn shows the same screw one thread further along.
+/// Turned by the screw (about its axis, by 180 degrees times its falling phase), the threads
+/// seem to run down with its colliders.
 MeshPtr Helix(int threads, float pitch) {
     auto m = std::make_shared<Mesh>();
     std::vector<uint32_t> thread, shaft;
@@ -179,15 +181,16 @@ MeshPtr Helix(int threads, float pitch) {
             auto ring = [&](int k, float r, float dz) {
                 float a = kPi * 2.0f * static_cast<float>(k) / stepsPerTurn + kPi * static_cast<float>(start);
                 float z = -length / 2.0f + lead * static_cast<float>(k) / stepsPerTurn + dz;
-                return Vec3{r * std::cos(a), r * std::sin(a), z};
+                // Left-handed: turned the way the screw turns, its threads run down its axis.
+                return Vec3{-r * std::cos(a), r * std::sin(a), z};
             };
             Vec3 i0 = ring(s, 0.16f, 0.0f), i1 = ring(s + 1, 0.16f, 0.0f);
             Vec3 o0 = ring(s, 0.5f, -0.08f), o1 = ring(s + 1, 0.5f, -0.08f);
             Vec3 i0b = ring(s, 0.16f, 0.14f), i1b = ring(s + 1, 0.16f, 0.14f);
             Vec3 o0b = ring(s, 0.5f, 0.0f), o1b = ring(s + 1, 0.5f, 0.0f);
-            Quad(*m, thread, i0, i1, o1, o0);
-            Quad(*m, thread, o0b, o1b, i1b, i0b);
-            Quad(*m, thread, o0, o1, o1b, o0b);
+            Quad(*m, thread, i0, o0, o1, i1);
+            Quad(*m, thread, o0b, i0b, i1b, o1b);
+            Quad(*m, thread, o0, o0b, o1b, o1);
         }
     const int around = 16;
     for (int i = 0; i < around; ++i) {
