@@ -10,6 +10,8 @@
 #include "ground/Hole.h"
 #include "ground/SmallDrill.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace df {
@@ -51,6 +53,9 @@ TEST(HoleTest, APitPullsABallInShrinksItAndBurstsIt) {
     Handle<Ball> ball(FindBall(game, "Victim"));
     ASSERT_TRUE(ball);
     ASSERT_TRUE(game.RunUntil([&] { return pit->FallingBallCount() == 1; }, 1.0f));
+    // Leaving and coming back during the sequence does not start a second one.
+    pit->OnTriggerEnter2D(*ball->GetGameObject().GetComponent<Collider2D>());
+    EXPECT_EQ(pit->FallingBallCount(), 1u);
     float s0 = 0.3f;
     game.Run(0.3f);
     ASSERT_TRUE(ball) << "a swallowed ball lasts about 0.6 s";
@@ -125,15 +130,17 @@ TEST(DrillTest, TheScrewsCollidersStepOneThreadPerTurnAndJumpBack) {
 
 // A drill bit hanging in the sand of a tall level, a ball dropped on it through a shaft.
 struct DrillLevel {
-    explicit DrillLevel(float explodeIn, std::vector<std::string> extra = {}) : game(Play(Spec(explodeIn, std::move(extra)))) {
+    explicit DrillLevel(float explodeIn, std::vector<std::string> extra = {}, bool triggerCircle = true)
+        : game(Play(Spec(explodeIn, std::move(extra), triggerCircle))) {
         drill = game.GetScene().FindObjectOfType<SmallDrill>();
     }
-    static LevelSpec Spec(float explodeIn, std::vector<std::string> extra) {
+    static LevelSpec Spec(float explodeIn, std::vector<std::string> extra, bool triggerCircle) {
         extra.push_back(R"({"name": "Drill", "position": [0, 22, 0], "components": [{"type": "Rigidbody2D", "bodyType": 1},
             {"type": "SmallDrill", "DigCircles": [{"ref": "Drill/Dig"}], "ExplodeIn": )" +
                         Num(explodeIn) + R"(, "Mesh": {"ref": "Drill/Mesh"}},
             {"type": "CapsuleCollider2D", "size": [0.5, 0.9]}, {"type": "HoleInGround", "radius": 0.7, "offset": [0, 0.6]}],
-            "children": [{"name": "Dig", "position": [0, -0.3, 0], "components": [{"type": "CircleCollider2D", "isTrigger": true, "radius": 0.35}]},
+            "children": [{"name": "Dig", "position": [0, -0.3, 0], "components": [{"type": "CircleCollider2D", "isTrigger": )" +
+                        std::string(triggerCircle ? "true" : "false") + R"(, "radius": 0.35}]},
                          {"name": "Mesh"}]})");
         extra.push_back(BallJson("Hammer", 0.0f, 23.4f, 0.4f));
         extra.push_back(R"({"name": "Shaft", "position": [0, 23.3, 0], "components": [{"type": "HoleInGround", "radius": 0.6}]})");
@@ -184,6 +191,17 @@ TEST(SmallDrillTest, ItBoresThroughGravelThatPreCutHolesRespect) {
     EXPECT_LT(drill->GetTransform().Position().y, 19.0f);
     EXPECT_FALSE(level.game.IsSand({0.0f, 19.2f})) << "the drill's cut ignores gravel";
     EXPECT_FALSE(level.game.IsSand({0.0f, 20.2f}));
+}
+
+TEST(SmallDrillTest, ADigCircleThatIsNoTriggerOnlyWarns) {
+    LogCapture log;
+    DrillLevel level(1.0f, {}, false);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Maybe this dig circle collider should be marked as trigger?"), 1);
+    Handle<SmallDrill> drill(level.drill);
+    Vec3 start = drill->GetTransform().Position();
+    ASSERT_TRUE(level.game.RunUntil([&] { return drill->DiggingActive; }, 2.0f));
+    level.game.Run(1.0f);
+    EXPECT_LT(drill->GetTransform().Position().y, start.y - 0.5f) << "it digs all the same";
 }
 
 TEST(SmallDrillTest, ItActsAsABlastOnBreakablesInItsWay) {
