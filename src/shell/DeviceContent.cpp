@@ -235,9 +235,9 @@ void DeviceContent::Register() {
     // Drill and screw: polished steel with a brass collar.
     RenderLibrary::RegisterMaterial("Brass", Lit(Color::Hex(0xffd166), Color::Hex(0xa0661c), 0.4f, 0.7f));
     RenderLibrary::RegisterMaterial("Screw Thread", Lit(Color::Hex(0x9fd8ff), Color::Hex(0x2f5d8a), 0.35f, 0.8f));
-    // Planks: warm pine against the sand's ochre.
-    RenderLibrary::RegisterMaterial("Plank", Lit(Color::Hex(0xd9a066), Color::Hex(0x7a4a24), 0.4f, 0.1f));
-    RenderLibrary::RegisterMaterial("Plank Static", Lit(Color::Hex(0xb07848), Color::Hex(0x553016), 0.4f, 0.1f));
+    // Planks: red-brown timber, apart from the ochre sand and the dark rock.
+    RenderLibrary::RegisterMaterial("Plank", Lit(Color::Hex(0xe07b3c), Color::Hex(0x7a3516), 0.4f, 0.1f));
+    RenderLibrary::RegisterMaterial("Plank Static", Lit(Color::Hex(0xc4582f), Color::Hex(0x6a2612), 0.4f, 0.1f));
     // The bomb: a glossy black ball, a grey cap, a cord fuse and a spark.
     RenderLibrary::RegisterMaterial("Bomb", Lit(Color::Hex(0x3a3f4b), Color::Hex(0x0d0f14), 0.7f, 0.9f));
     RenderLibrary::RegisterMaterial("Bomb Cap", Lit(Color::Hex(0xa7b0bd), Color::Hex(0x4a5360), 0.4f, 0.6f));
