@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Template.h"
 
 namespace df {
 namespace {
@@ -191,6 +193,24 @@ TEST(SmallDrillTest, ItBoresThroughGravelThatPreCutHolesRespect) {
     EXPECT_LT(drill->GetTransform().Position().y, 19.0f);
     EXPECT_FALSE(level.game.IsSand({0.0f, 19.2f})) << "the drill's cut ignores gravel";
     EXPECT_FALSE(level.game.IsSand({0.0f, 20.2f}));
+}
+
+TEST(SmallDrillTest, TheShippedDrillBurstsAwayAtTheEndOfItsRun) {
+    GameHarness game = Play({"Drill", 25.0f, 3.0f, 4.0f,
+                             {BallJson("Hammer", 0.0f, 23.6f, 0.4f),
+                              R"({"name": "Shaft", "position": [0, 23.3, 0], "components": [{"type": "HoleInGround", "radius": 0.6}]})"}});
+    auto t = Resources::Load("Devices/Small Drill");
+    ASSERT_NE(t, nullptr);
+    Handle<GameObject> drill(game.GetScene().Instantiate(*t, {0, 22, 0}, Quat::Identity(), &game.CurrentLevel().GetTransform()));
+    ASSERT_TRUE(drill);
+    Vec3 last = drill->GetTransform().Position();
+    game.RunUntil([&] {
+        if (drill) last = drill->GetTransform().Position();
+        return !drill;
+    }, 8.0f);
+    EXPECT_FALSE(drill) << "its end animation takes it away";
+    EXPECT_LT(last.y, 22.0f - 8.0f) << "after boring on for its three seconds";
+    EXPECT_FALSE(game.IsSand({0, last.y})) << "leaving its last spot open";
 }
 
 TEST(SmallDrillTest, ADigCircleThatIsNoTriggerOnlyWarns) {
