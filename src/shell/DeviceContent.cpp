@@ -242,6 +242,7 @@ void DeviceContent::Register() {
     RenderLibrary::RegisterMaterial("Bomb", Lit(Color::Hex(0x3a3f4b), Color::Hex(0x0d0f14), 0.7f, 0.9f));
     RenderLibrary::RegisterMaterial("Bomb Cap", Lit(Color::Hex(0xa7b0bd), Color::Hex(0x4a5360), 0.4f, 0.6f));
     RenderLibrary::RegisterMaterial("Fuse", Lit(Color::Hex(0xe8cf9b), Color::Hex(0x8c6d3d), 0.3f, 0.0f));
+    RenderLibrary::RegisterMaterial("Danger Glow", Unlit(Color{1.4f, 0.15f, 0.05f, 1.0f}, BlendMode::Additive));
     RenderLibrary::RegisterMaterial("Spark", Unlit(Color{1.6f, 1.1f, 0.35f, 1.0f}, BlendMode::Additive));
     RenderLibrary::RegisterMaterial("Flash", Unlit(Color{1.8f, 0.9f, 0.3f, 1.0f}, BlendMode::Additive));
 }
