@@ -121,10 +121,12 @@ void SandPushOut::FixedUpdate() {
     for (const auto& [id, h] : balls->ActiveBalls) {
         Ball* ball = h.Get();
         Rigidbody2D* rb = ball ? ball->Rigidbody() : nullptr;
-        if (!rb || !rb->IsDynamic() || !rb->Simulated()) continue;
+        if (!rb || !rb->IsDynamic() || !rb->Simulated() || !ball->GetGameObject().ActiveInHierarchy()) continue;
+        const CircleCollider2D* circle = ball->GetGameObject().GetComponent<CircleCollider2D>();
+        // A ball that is no solid (one a snowball is taking in) goes where its owner puts it.
+        if (circle && circle->IsTrigger()) continue;
         Transform& t = ball->GetTransform();
         Vec3 p = t.Position();
-        const CircleCollider2D* circle = ball->GetGameObject().GetComponent<CircleCollider2D>();
         float radius = circle ? circle->Radius() * std::fabs(t.LossyScale().x) : 0.0f;
         // The boxes sort out at once the many balls that lie in no piece.
         bool inSomeBox = std::any_of(_boxes.begin(), _boxes.end(), [&](const Box& b) {

@@ -3,6 +3,7 @@
 #include "balls/Ball.h"
 #include "ground/DeviceFixtures.h"
 #include "ground/SandPushOut.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace df {
@@ -84,6 +85,20 @@ TEST(SandPushOutTest, ABallPushedOntoTheSurfaceStaysThereAndBallsInTheOpenAreLef
     EXPECT_NEAR(buried->GetTransform().Position().y, 10.15f, 0.05f) << "resting on top, not sinking";
     EXPECT_LT(buried->Rigidbody()->Velocity().Length(), 0.5f);
     EXPECT_EQ(pushOut->PushCount(), 1) << "once out, the ball and the balls of the pocket need nothing more";
+}
+
+TEST(SandPushOutTest, BallsThatAreNoSolidAreLeftWhereTheyAre) {
+    // A ball a snowball is taking in is a trigger moved by its owner; a hidden one is not there.
+    GameHarness game({.levels = {{"Sand", 10.0f, 3.0f, 4.0f,
+                                  {test::SpawnerJson(-1.0f, 8.0f, 3, 0, 0.2f, 0.6f), BallJson("Ghost", 0.5f, 6.0f, 0.3f, 0.0f),
+                                   BallJson("Hidden", -0.5f, 5.0f, 0.3f, 0.0f)}}}});
+    Transform& root = game.CurrentLevel().GetTransform();
+    root.Find("Ghost")->GetGameObject().GetComponent<CircleCollider2D>()->SetIsTrigger(true);
+    root.Find("Hidden")->GetGameObject().SetActive(false);
+    game.Run(0.5f);
+    EXPECT_NEAR(Vec2::Distance(root.Find("Ghost")->Position().xy(), {0.5f, 6.0f}), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vec2::Distance(root.Find("Hidden")->Position().xy(), {-0.5f, 5.0f}), 0.0f, 1e-3f);
+    EXPECT_EQ(game.GetScene().FindObjectOfType<SandPushOut>()->PushCount(), 0);
 }
 
 }  // namespace
