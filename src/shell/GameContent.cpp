@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "shell/DeviceContent.h"
 
 namespace df {
 namespace {
@@ -131,6 +132,7 @@ void GameContent::Register() {
     if (done) return;
     done = true;
     RegisterMaterials();
+    DeviceContent::Register();
     RegisterBindings();
 }
 
