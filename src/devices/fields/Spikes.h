@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace df {
+
+class AudioSource;
+
+/// Bursts every ball that enters the trigger, pushing its splash away from the spikes.
+class Spikes : public Component {
+public:
+    Handle<AudioSource> DestroyedSound;
+
+    void OnTriggerEnter2D(Collider2D& other) override;
+    static void Describe(FieldList<Spikes>& f);
+};
+
+}  // namespace df
