@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "shell/DeviceArt.h"
 
 namespace df {
 namespace {
@@ -121,6 +122,7 @@ void GameContent::Register() {
     if (done) return;
     done = true;
     RegisterMaterials();
+    DeviceArt::Register();
     RegisterBindings();
 }
 

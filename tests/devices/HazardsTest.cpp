@@ -160,9 +160,9 @@ TEST(ApplyTorqueOnHitTest, TheFirstBallStartsTheHingeMotorOnceMirroredWithItsGro
         StepFrames(scene, 30);
         EXPECT_FALSE(armed) << "fired once and gone";
         EXPECT_TRUE(hinge->UseMotor());
-        EXPECT_FLOAT_EQ(hinge->MotorSpeed(), 4.0f * -23.0f * mirror);
+        EXPECT_FLOAT_EQ(hinge->MotorSpeed(), 4.0f * 23.0f * mirror);
         EXPECT_FLOAT_EQ(hinge->MaxMotorTorque(), 10000.0f);
-        EXPECT_LT(hinge->JointAngle() * mirror, -10.0f) << "the gate swings the way the motor drives it";
+        EXPECT_GT(hinge->JointAngle() * mirror, 10.0f) << "counter-clockwise, or clockwise from a mirrored group";
     }
 }
 

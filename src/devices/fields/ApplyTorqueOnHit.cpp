@@ -21,15 +21,19 @@ void ApplyTorqueOnHit::OnTriggerEnter2D(Collider2D& other) {
     if (_fired || !other.GetGameObject().GetComponent<Ball>()) return;
     _fired = true;
     if (Rigidbody2D* target = Target.Get()) {
-        // A mirrored copy of the trigger's group swings the other way.
+        // A positive Torque turns the target counter-clockwise, motor and kick alike; a trigger in
+        // a mirrored group turns it the other way. The hinge takes its speed in its own frame,
+        // which is mirrored when its object is.
         Transform* parent = GetTransform().Parent();
-        float mirror = parent ? parent->LocalScale().x : 1.0f;
+        float mirror = parent && parent->LocalScale().x < 0.0f ? -1.0f : 1.0f;
+        float worldSpeed = Torque * 23.0f * mirror;
         if (auto* hinge = target->GetGameObject().GetComponent<HingeJoint2D>()) {
-            hinge->SetMotorSpeed(Torque * -23.0f * mirror);
+            Vec3 s = target->GetTransform().LossyScale();
+            hinge->SetMotorSpeed(s.x * s.y < 0.0f ? -worldSpeed : worldSpeed);
             hinge->SetMaxMotorTorque(10000.0f);
             hinge->SetUseMotor(true);
         }
-        target->AddAngularImpulse(Torque);
+        target->AddAngularImpulse(Torque * mirror);
     }
     GameObject::Destroy(&GetGameObject());
 }
