@@ -10,6 +10,9 @@
 #include "devices/fields/Trampoline.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Template.h"
+#include "shell/GameContent.h"
 
 namespace df {
 namespace {
@@ -194,6 +197,32 @@ TEST(TrampolineTest, ADroppedBallLeavesUpwardsAndTheCentreDipsThenSpringsBack) {
     EXPECT_NEAR(pad->GetTransform().Position().y, 0.0f, 1e-3f) << "back at rest";
 }
 
+TEST(TrampolineTest, TheContactLeftOverFromAThrowDoesNotTurnTheBallAgain) {
+    Scene scene;
+    Trampoline* centre = MakePad(scene, {0, 0}, -30, true);
+    Trampoline* side = MakePad(scene, {3, 0}, -30, false);
+    side->vibrationTarget = centre;
+    Ball* ball = MakeGameBall(scene, {20, 5});
+    scene.RunPendingStarts();
+    Rigidbody2D* rb = ball->Rigidbody();
+    Collision2D hit;
+    hit.rigidbody = rb;
+    hit.relativeVelocity = {0, 10};  // the ball falls at 10 onto the pad
+    centre->OnCollisionEnter2D(hit);
+    Vec2 thrown = rb->Velocity();
+    EXPECT_GT(thrown.x, 8.0f);
+    StepFrames(scene, 1);
+    thrown = rb->Velocity();
+    hit.relativeVelocity = -thrown;  // still reported touching, now flying off
+    centre->OnCollisionStay2D(hit);
+    side->OnCollisionStay2D(hit);  // and grazing the next part of the same bed
+    EXPECT_EQ(rb->Velocity(), thrown) << "reflected once, not once per report";
+    StepFrames(scene, 2);
+    hit.relativeVelocity = {0, 0};  // later it rests on the bed again: thrown again
+    side->OnCollisionStay2D(hit);
+    EXPECT_GE(rb->Velocity().Length(), 11.99f);
+}
+
 TEST(BallDestuckZoneTest, ContinuousCollisionInsideOnlyAndForAnyBody) {
     Scene scene;
     MakeBox(scene, {0, 0}, {2, 2}, true, 0, "Zone")->AddComponent<BallDestuckZone>();
@@ -213,6 +242,34 @@ TEST(BallDestuckZoneTest, ContinuousCollisionInsideOnlyAndForAnyBody) {
     EXPECT_TRUE(crateOn);
     EXPECT_LT(ball->GetTransform().Position().y, -1.5f);
     EXPECT_FALSE(rb->ContinuousCollision()) << "switched back once it left";
+}
+
+}  // namespace
+}  // namespace df
+
+namespace df {
+namespace {
+
+TEST(TrampolineTest, TheShippedTemplateThrowsABallDroppedOnAnyPartOfItsBedAlongItsAxis) {
+    GameContent::Register();
+    auto t = Resources::Load("Devices/Trampoline");
+    ASSERT_TRUE(t);
+    const Vec2 axis{std::sin(20.0f * kDeg2Rad), std::cos(20.0f * kDeg2Rad)};  // turned 20 degrees clockwise
+    for (float x : {-0.8f, 0.0f, 0.8f}) {
+        Scene scene;
+        scene.Instantiate(*t, {0, 0, 0}, Quat::Euler(0, 0, -20));
+        Ball* ball = MakeGameBall(scene, {x, 3});
+        Vec2 best;
+        for (int i = 0; i < 60 && ball->Rigidbody(); ++i) {
+            StepFrames(scene, 1);
+            Vec2 v = ball->Rigidbody()->Velocity();
+            if (v.y > best.y) best = v;
+        }
+        EXPECT_GE(best.Length(), 11.9f) << "dropped at " << x;
+        // A fall straight down leaves mirrored about the axis: twice its tilt from the vertical.
+        EXPECT_NEAR(best.x / best.Length(), std::sin(40.0f * kDeg2Rad), 0.05f) << "dropped at " << x;
+        (void)axis;
+    }
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ void Trampoline::TryVibrate() {
 void Trampoline::Bounce(const Collision2D& collision) {
     Rigidbody2D* body = collision.rigidbody;
     if (!body || !body->GetGameObject().GetComponent<Ball>()) return;
+    // The step that throws a ball still reports its contact (and often one with the next part
+    // of the bed): reflecting that again would turn a tilted bounce further each step until it
+    // points down. A ball thrown during the last step is left alone.
+    Trampoline& bed = centerPart || !vibrationTarget ? *this : *vibrationTarget;
+    int64_t step = GetTime().FixedStepCount();
+    std::erase_if(bed._thrown, [step](const Thrown& t) { return !t.body || t.step < step - 1; });
+    for (const Thrown& t : bed._thrown)
+        if (t.body.Get() == body) return;
+    bed._thrown.push_back({Handle<Rigidbody2D>(body), step});
     // Our contacts report our velocity minus the ball's; the bounce works on the ball's.
     body->SetVelocity(BounceVelocity(-collision.relativeVelocity));
     Trampoline* vibrating = centerPart ? this : vibrationTarget.Get();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -45,6 +48,11 @@ private:
     float _downTime = 0.0f;
     float _upTime = 0.0f;
     Handle<Rigidbody2D> _rigidbody;
+    struct Thrown {
+        Handle<Rigidbody2D> body;
+        int64_t step;  // physics step that threw it
+    };
+    std::vector<Thrown> _thrown;  // kept on the centre part for the whole bed
 };
 
 }  // namespace df
