@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     play->add_option("--level", options.level, "Level name or 1-based number")->required();
     play->add_option("--replay", options.replay, "Recording to play back");
     play->add_option("--seed", options.seed, "Seed of the random generator");
-    play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::PositiveNumber);
+    play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::Range(0.001, 86400.0));
     auto* check = app.add_subcommand("check", "Load and check every level of the catalogue");
     auto* config = app.add_subcommand("config", "Game-settings record");
     bool dumpConfig = false;
@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
     auto* save = app.add_subcommand("save", "The save store");
     bool dumpSave = false;
     save->add_flag("--dump", dumpSave, "Print every key and value")->required();
+
+    // The global flags may also follow the command: "play --level 3 --data-dir D".
+    for (CLI::App* sub : {play, check, config, save}) sub->fallthrough();
 
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;

@@ -16,8 +16,11 @@ namespace df {
 /// touch the disk.
 class SqlitePreferences : public CachedPreferencesStore {
 public:
-    /// Opens (or creates) the file. A file that is damaged or unreadable is renamed aside to
-    /// "<path>.damaged-<unixtime>" after one error line naming it, and a fresh file is started.
+    /// Opens (or creates) the file. A file that is damaged (SQLite says corrupt or not a
+    /// database, or the integrity check fails) is renamed aside to "<path>.damaged-<unixtime>"
+    /// (never over an earlier kept copy) after one error line naming it, and a fresh file is
+    /// started. A file that cannot be opened for writing for any other reason stays untouched:
+    /// what it holds is read when it can be, and writes are kept in memory (one error line).
     /// Never fails: when no file can be used at all the store keeps its values in memory only.
     static std::unique_ptr<SqlitePreferences> Open(const std::string& path);
     ~SqlitePreferences() override;
@@ -40,6 +43,11 @@ private:
     explicit SqlitePreferences(std::string path);
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult TryOpen(std::string& error);
+    /// Reads every row of db into the cache; false (with error) when the table cannot be read.
+    bool ReadValues(sqlite3* db, std::string& error);
+    /// Reads the file without ever writing to it (the store then keeps writes in memory).
+    bool ReadOnly(std::string& error);
+    static std::string UriPath(const std::string& path);
     void Close();
 
     std::string _path;

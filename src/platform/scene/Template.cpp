@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Resources.h"
@@ -101,7 +102,7 @@ public:
                 return nullptr;
             }
         }
-        error = "expected a reference {\"ref\": \"Child/Path\"}, found " + ref.dump();
+        error = "expected a reference {\"ref\": \"Child/Path\"}, found " + JsonForMessage(ref);
         return nullptr;
     }
 
@@ -116,7 +117,7 @@ public:
             if (i >= 0 && i < static_cast<int>(_t._templates.size())) return TemplateRef(_t._templates[static_cast<size_t>(i)]);
         }
         if (path.empty()) {
-            error = "expected a template path, found " + ref.dump();
+            error = "expected a template path, found " + JsonForMessage(ref);
             return {};
         }
         if (!Resources::Exists(path)) {
@@ -134,6 +135,11 @@ private:
 };
 
 GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
+    return Instantiate(source, parent, nullptr);
+}
+
+GameObject* Scene::Instantiate(const Template& source, Transform* parent,
+                               const std::function<void(GameObject&)>& configure) {
     TemplateInstantiator inst(*this, source);
     std::string error;
     GameObject* root = inst.Build(parent, error);
@@ -141,6 +147,7 @@ GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
         Log::Error("Cannot instantiate " + source.Source() + ": " + error);
         return nullptr;
     }
+    if (configure) configure(*root);
     GoLive(*root);
     return root;
 }
@@ -176,7 +183,7 @@ namespace {
 bool ReadVec3(const Json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const auto& e : v)
-        if (!e.is_number()) return false;
+        if (!detail::IsFiniteFloat(e)) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
 }
@@ -293,7 +300,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
         n.tag = j["tag"].get<std::string>();
     }
     if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        if (!j["layer"].is_number_integer() || j["layer"].get<int64_t>() < 0 || j["layer"].get<int64_t>() > 31)
             return error = n.path + ": layer: expected an integer 0-31", false;
         n.layer = j["layer"].get<int>();
     }
@@ -368,18 +375,13 @@ std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string&
 }
 
 std::shared_ptr<Template> Template::FromText(const std::string& text, const std::string& source, std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        try {
-            Json again = Json::parse(text);
-        } catch (const Json::parse_error& ex) {
-            error = source + ": not valid JSON: " + ex.what();
-            return nullptr;
-        }
-        error = source + ": not valid JSON";
+    std::string why;
+    std::optional<Json> doc = ParseJson(text, why);
+    if (!doc) {
+        error = source + ": not valid JSON: " + why;
         return nullptr;
     }
-    return FromJson(doc, source, error);
+    return FromJson(*doc, source, error);
 }
 
 // ---------------------------------------------------------------------------------------------
