@@ -1,7 +1,10 @@
 // The shake rule on its own readings, and the desktop shake (S key, recordings) in the game.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "balls/Ball.h"
 #include "camera/CameraBallFollower.h"
@@ -9,6 +12,8 @@
 #include "devices/fields/PhoneShakeDetector.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "../levels/PlayEnvironment.h"
+#include "shell/HeadlessPlay.h"
 
 namespace df {
 namespace {
@@ -120,6 +125,62 @@ TEST(PhoneShakeTest, TheDesktopShakeJoltsTheBallsAndShakesTheCameraOnlyWhenEnabl
     ShakeWatch w = RunShaking(game, {0.1f, 0.5f, 2.0f}, 3.0f);
     EXPECT_EQ(w.cameraShakes, 2) << "the second shake came within the cooldown";
     EXPECT_GT(w.fastestBall, 3.0f) << "jolted";
+}
+
+}  // namespace
+}  // namespace df
+
+
+namespace df {
+namespace {
+
+// "Level Shake" ships with the game but not in the default catalogue: a remote configuration
+// lists it and switches shaking on. Its balls come to rest in a stone cup over the truck.
+HeadlessPlayResult PlayShakeLevel(int shakeEnabled, int keepShakes) {
+    test::TempDir dir;
+    std::ifstream in(Resources::Root() + "/config/remote_config.json");
+    nlohmann::json config = nlohmann::json::parse(in);
+    config["phoneShakeEnabled"] = shakeEnabled;
+    config["levelConfigJson"] =
+        nlohmann::json{{"levels", {"Level Shake"}}, {"bonusLevels", nlohmann::json::array()},
+                       {"fallbackLevels", {"Level Shake"}}, {"chunks", nlohmann::json::array()}}.dump();
+    std::string configFile = dir.File("remote_config.json");
+    std::ofstream(configFile) << config.dump();
+    test::PlayEnvironment env(configFile);
+    std::string error;
+    HeadlessPlayOptions play;
+    play.recording = InputRecording::Load(std::string(DUNEFALL_TEST_FIXTURES) + "/Shake/Level Shake.json", error);
+    EXPECT_TRUE(play.recording) << error;
+    if (!play.recording) return {};
+    int kept = 0;
+    std::erase_if(play.recording->events, [&](const InputRecording::Entry& e) {
+        return e.kind == InputEvent::Kind::Shake && kept++ >= keepShakes;
+    });
+    play.level = "Level Shake";
+    return PlayLevelHeadless(play);
+}
+
+TEST(PhoneShakeTest, ALevelWhereShakingHelpsIsWonWithThreeStarsOnlyByShaking) {
+    struct Case {
+        int enabled;
+        int shakes;
+        bool won;
+        int minStars, maxStars;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 99, true, 3, 3, "the recorded solution: dig, then shake every second"},
+        {1, 0, false, 0, 0, "no shaking: the balls stay in the cup"},
+        {0, 99, false, 0, 0, "shaking switched off in the configuration does nothing"},
+        {1, 2, true, 0, 2, "stopping after two shakes frees only some of the balls"},
+    };
+    for (const Case& c : cases) {
+        HeadlessPlayResult r = PlayShakeLevel(c.enabled, c.shakes);
+        ASSERT_EQ(r.error, "") << c.what;
+        EXPECT_EQ(r.won, c.won) << c.what << ": " << r.ToJson().dump();
+        EXPECT_GE(r.stars, c.minStars) << c.what << ": " << r.ToJson().dump();
+        EXPECT_LE(r.stars, c.maxStars) << c.what << ": " << r.ToJson().dump();
+    }
 }
 
 }  // namespace
