@@ -10,6 +10,7 @@
 #include "devices/fields/Teleport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace df {
@@ -119,7 +120,13 @@ TEST(SpikesTest, RingForAnythingButBurstOnlyBalls) {
     GameObject* spikes = MakeBox(scene, {0, 0}, {3, 0.5f}, true, 0, "Spikes");
     auto* sound = spikes->AddComponent<AudioSource>();
     sound->SetClipName("spikes");
-    spikes->AddComponent<Spikes>()->DestroyedSound = sound;
+    auto* spikesComponent = spikes->AddComponent<Spikes>();
+    spikesComponent->DestroyedSound = sound;
+    GameObject* shards = scene.CreateObject("Shards");
+    auto* burst = shards->AddComponent<ParticleSystem>();
+    burst->playOnAwake = false;
+    burst->emissionRate = 0;
+    spikesComponent->BurstEffect = burst;
     GameObject* crate = MakeBox(scene, {-1, 0.8f}, {0.3f, 0.3f}, false, 0, "Crate");
     crate->AddComponent<Rigidbody2D>();
     Handle<GameObject> crateHandle(crate);
@@ -128,12 +135,15 @@ TEST(SpikesTest, RingForAnythingButBurstOnlyBalls) {
     EXPECT_TRUE(sound->IsPlaying()) << "a crate rings the spikes";
     StepFrames(scene, 20);
     EXPECT_TRUE(crateHandle) << "but it is no ball";
+    EXPECT_EQ(burst->ParticleCount(), 0);
     EXPECT_LT(crate->GetTransform().Position().y, 0.3f) << "it fell through them";
     sound->Stop();
 
     Handle<Ball> ball(MakeGameBall(scene, {1, 0.8f}));
     while (ball && frames++ < 80) StepFrames(scene, 1);
     EXPECT_FALSE(ball) << "burst";
+    EXPECT_GT(burst->ParticleCount(), 0) << "shards where it burst";
+    EXPECT_NEAR(shards->GetTransform().Position().x, 1.0f, 0.3f);
     EXPECT_TRUE(sound->IsPlaying());
     EXPECT_GE(sound->Pitch(), 0.9f);
     EXPECT_LE(sound->Pitch(), 1.1f);
