@@ -12,6 +12,9 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Template.h"
+#include "shell/GameContent.h"
 
 namespace df {
 namespace {
@@ -173,6 +176,25 @@ TEST(ApplyTorqueOnHitTest, TheFirstBallStartsTheHingeMotorOnceMirroredWithItsGro
         EXPECT_FLOAT_EQ(hinge->MotorSpeed(), 4.0f * 23.0f * mirror);
         EXPECT_FLOAT_EQ(hinge->MaxMotorTorque(), 10000.0f);
         EXPECT_GT(hinge->JointAngle() * mirror, 10.0f) << "counter-clockwise, or clockwise from a mirrored group";
+    }
+}
+
+TEST(ApplyTorqueOnHitTest, AMirroredGateDeviceSwingsAsTheMirrorImageOfTheShippedOne) {
+    // The whole device mirrored, hinge included, swings the other way in the world.
+    GameContent::Register();
+    auto device = Resources::Load("Devices/Torque Gate");
+    ASSERT_TRUE(device);
+    for (float mirror : {1.0f, -1.0f}) {
+        Scene scene;
+        GameObject* root = scene.Instantiate(*device, {0, 0, 0}, Quat::Identity());
+        root->GetTransform().SetLocalScale({mirror, 1, 1});
+        Transform* look = root->GetTransform().Find("Gate/Look");
+        ASSERT_NE(look, nullptr);
+        EXPECT_NEAR(look->Position().x, 1.2f * mirror, 0.05f) << "closed: lying on its stop";
+        MakeGameBall(scene, {0, 3.2f});  // falls through the sensor, 2.5 above the hinge
+        StepFrames(scene, 60);
+        EXPECT_GT(look->Position().y, 0.8f) << "swung up and open, mirrored " << mirror;
+        EXPECT_LT(std::fabs(look->Position().x), 0.5f);
     }
 }
 
