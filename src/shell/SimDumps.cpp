@@ -1,11 +1,13 @@
 #include "shell/SimDumps.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "city/CityTool.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "sdk/Mavlo.h"
 #include "shell/SdkBootstrap.h"
@@ -76,6 +78,15 @@ int DumpSave(const LaunchOptions& options) {
     std::cout << out.dump(2) << '\n';
     SdkBootstrap::Shutdown();
     return 0;
+}
+
+int RunCityTool(const LaunchOptions& options) {
+    SdkBootstrap::Init(options);
+    CityTool::Request request{options.cityAction, options.cityArgs,
+                              (std::filesystem::path(SdkBootstrap::ResolveDataDir(options)) / "sim-clock.txt").string()};
+    int status = CityTool::Run(request, std::cout, std::cerr);
+    SdkBootstrap::Shutdown();
+    return status;
 }
 
 }  // namespace df
