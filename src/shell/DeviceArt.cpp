@@ -196,7 +196,8 @@ void DeviceArt::Register() {
     RenderLibrary::RegisterMaterial("Portal Light", Unlit(Color::Hex(0xfff3d6)));
     RenderLibrary::RegisterMaterial("Spikes", Lit(Color::White(), Color::Hex(0x8f99a3), 0.6f));
     RenderLibrary::RegisterMaterial("Gate", Lit(Color::Hex(0xffb703), Color::Hex(0xb06d00)));
-    RenderLibrary::RegisterMaterial("Sensor", Unlit(Color::Hex(0x52ffb8, 0.85f), BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Sensor", Unlit(Color::Hex(0x16c45a)));
+    RenderLibrary::RegisterMaterial("Sensor Fill", Unlit(Color::Hex(0x52ffb8, 0.4f), BlendMode::Alpha));
 }
 
 }  // namespace df
