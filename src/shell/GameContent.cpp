@@ -92,6 +92,10 @@ void RegisterMaterials() {
     RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
     // The pack a big ball carries, seen as pale bumps through its shell.
     RenderLibrary::RegisterMaterial("Big Ball Pack", Unlit(Color::Hex(0xffffff, 0.55f), BlendMode::Alpha));
+    // Snowballs: white with a cool shadow; "_LightColor" is what the light-up brightens.
+    RenderLibrary::RegisterMaterial("Snow", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xf4fbff), Color::Hex(0x9cc3dc), 0.7f));
+    // The liquidiser's pool: clear water over the sand.
+    RenderLibrary::RegisterMaterial("Liquid Pool", Unlit(Color::Hex(0x48cae4, 0.55f), BlendMode::Alpha));
     // The splitting layer's bars: a cool blue edge that reads as "this breaks things open".
     RenderLibrary::RegisterMaterial("Splitter", Lit(Color::Hex(0x5ee7ff), Color::Hex(0x1b7fa8), 0.7f));
     RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));

@@ -50,6 +50,7 @@ private:
     Handle<Label> _resultTitle;
     Handle<LocalizedText> _resultTitleText;
     Handle<Label> _resultStars;
+    Handle<Label> _resultGems;
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;
 };

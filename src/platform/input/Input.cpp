@@ -25,7 +25,9 @@ void InputSystem::BeforeUpdate() {
     _backPressed = false;
     if (_shakeElapsed >= 0.0f) _shakeElapsed += GetScene().GetTime().UnscaledDeltaTime();
     // A finger that goes down and up (or up and down again) within one frame must still show
-    // each phase for a frame: the rest of its events wait for the next frame.
+    // each phase for a frame: the rest of its events wait for the next frame. A move right
+    // after the down waits too, so a fast flick begins where the finger touched, not where it
+    // had got to by the end of the frame.
     std::vector<InputEvent> later;
     std::vector<int> deferred;
     auto isDeferred = [&](int id) { return std::find(deferred.begin(), deferred.end(), id) != deferred.end(); };
@@ -39,8 +41,9 @@ void InputSystem::BeforeUpdate() {
         bool endedNow = it != _touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
         bool beganNow = it != _touches.end() && it->phase == TouchPhase::Began;
         bool lifting = e.kind == InputEvent::Kind::FingerUp || e.kind == InputEvent::Kind::FingerCancel;
-        if ((lifting && beganNow) || (e.kind == InputEvent::Kind::FingerDown && endedNow) ||
-            (e.kind == InputEvent::Kind::FingerMove && endedNow)) {
+        bool moving = e.kind == InputEvent::Kind::FingerMove;
+        if ((lifting && beganNow) || (e.kind == InputEvent::Kind::FingerDown && endedNow) || (moving && endedNow) ||
+            (moving && beganNow)) {
             deferred.push_back(e.fingerId);
             later.push_back(e);
             continue;
