@@ -96,6 +96,8 @@ void RegisterMaterials() {
     RenderLibrary::RegisterMaterial("Snow", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xf4fbff), Color::Hex(0x9cc3dc), 0.7f));
     // The liquidiser's pool: clear water over the sand.
     RenderLibrary::RegisterMaterial("Liquid Pool", Unlit(Color::Hex(0x48cae4, 0.55f), BlendMode::Alpha));
+    // A big ball's blade: polished steel, so a hard hit beside it reads as a cut.
+    RenderLibrary::RegisterMaterial("Blade", Lit(Color::Hex(0xdfe6ee), Color::Hex(0x6c7a89), 0.9f));
     // The splitting layer's bars: a cool blue edge that reads as "this breaks things open".
     RenderLibrary::RegisterMaterial("Splitter", Lit(Color::Hex(0x5ee7ff), Color::Hex(0x1b7fa8), 0.7f));
     RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
