@@ -8,6 +8,7 @@
 #include "ground/Convert.h"
 #include "ground/Ground.h"
 #include "ground/GroundGeometry.h"
+#include "ground/SandPushOut.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/Input.h"
@@ -46,6 +47,7 @@ void GroundController::Awake() {
     _cutRadius = cfg->cutRadius;
     _cutInterval = cfg->cutInterval;
     InitGrounds();
+    if (!GetGameObject().GetComponent<SandPushOut>()) GetGameObject().AddComponent<SandPushOut>();
 }
 
 void GroundController::InitGrounds() {

@@ -173,7 +173,7 @@ void DeviceArt::Register() {
     RenderLibrary::RegisterMesh("Spike Row", SpikeRow());
     RenderLibrary::RegisterMesh("Hazard Stripes", HazardStripes());
     RenderLibrary::RegisterMesh("Ring", Ring());
-    RenderLibrary::RegisterMesh("Disc", Disc());
+    RenderLibrary::RegisterMesh("Shaded Disc", Disc());
     RenderLibrary::RegisterMesh("Swirl", Swirl());
 
     RenderLibrary::RegisterMaterial("Device Metal", Lit(Color::Hex(0x6b7a90), Color::Hex(0x2e3440)));

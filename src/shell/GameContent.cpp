@@ -13,6 +13,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "shell/DeviceArt.h"
+#include "shell/DeviceContent.h"
 
 namespace df {
 namespace {
@@ -133,6 +134,7 @@ void GameContent::Register() {
     done = true;
     RegisterMaterials();
     DeviceArt::Register();
+    DeviceContent::Register();
     RegisterBindings();
 }
 

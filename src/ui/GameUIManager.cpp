@@ -33,6 +33,7 @@ void GameUIManager::Describe(FieldList<GameUIManager>& f) {
 void GameUIManager::Awake() {
     GetScene().RegisterService(*this);
     GetScene().RegisterService<GameScreens>(*this);
+    GetScene().RegisterService<ScreenState>(*this, *this);
     Build();
 }
 

@@ -56,6 +56,13 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         {"click", [] { return Synth::Click(51); }},
         {"fail", [] { return Synth::Fail(); }},
         {"fireworks", [] { return Synth::Fireworks(61); }},
+        // Ground devices.
+        {"pit_gulp", [] { return Synth::Gulp(71); }},
+        {"pit_crunch", [] { return Synth::Crunch(72); }},
+        {"plank_crack", [] { return Synth::Crack(73); }},
+        {"bomb_knock", [] { return Synth::Knock(74); }},
+        {"fuse_hiss", [] { return Synth::Hiss(75); }},
+        {"drill_grind", [] { return Synth::GrindLoop(76); }},
     };
     return makers;
 }
