@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
 
 namespace df {
@@ -132,6 +133,7 @@ void GameContent::Register() {
     if (done) return;
     done = true;
     RegisterMaterials();
+    DeviceArt::Register();
     DeviceContent::Register();
     RegisterBindings();
 }

@@ -38,6 +38,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         {"panel_appear", [] { return Synth::Whoosh(43, 0.3f, 400.0f, 1800.0f, 2400.0f); }},
         {"panel_disappear", [] { return Synth::Whoosh(44, 0.3f, 2400.0f, 1400.0f, 400.0f); }},
         {"explosion", [] { return Synth::Boom(45); }},
+        {"teleport", [] { return Synth::Warp(47); }},
+        {"spikes", [] { return Synth::Puncture(48); }},
         {"ball_activation", [] { return Synth::Chirp(600.0f, 1800.0f, 0.22f); }},
         {"drive_off", [] { return Synth::DriveOff(46); }},
         {"level_complete", [] { return Synth::LevelComplete(); }},

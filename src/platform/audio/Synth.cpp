@@ -241,6 +241,44 @@ std::shared_ptr<AudioClip> Synth::Pop(uint64_t seed) {
     return std::make_shared<AudioClip>("pop", kSampleRate, std::move(s));
 }
 
+std::shared_ptr<AudioClip> Synth::Warp(uint64_t seed) {
+    Random rng(seed);
+    std::vector<float> s(Samples(0.5f), 0.0f);
+    Svf hiss;
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        // Down into the entrance for 0.3 s, then a quick rise as the ball reappears.
+        float hz = t < 0.3f ? 900.0f * std::exp(-t * 5.0f) + 120.0f : 320.0f + 2600.0f * (t - 0.3f);
+        hz *= 1.0f + 0.06f * std::sin(kTwoPi * 24.0f * t);
+        phase += kTwoPi * hz / kRate;
+        float tone = std::sin(phase) + 0.3f * std::sin(2.0f * phase);
+        float env = std::min(1.0f, t / 0.02f) * (t < 0.3f ? 1.0f - t : 0.7f * std::exp(-(t - 0.3f) * 12.0f));
+        float noise = hiss.Band(rng.Range(-1.0f, 1.0f), 1500.0f + 3000.0f * t, 2.0f);
+        s[i] = env * (0.7f * tone + 0.5f * noise * (t < 0.3f ? t / 0.3f : 1.0f));
+    }
+    Declick(s, 0.002f, 0.02f);
+    Normalise(s, 0.55f);
+    return std::make_shared<AudioClip>("warp", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Puncture(uint64_t seed) {
+    Random rng(seed);
+    std::vector<float> s(Samples(0.22f), 0.0f);
+    Svf burst;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float tick = std::exp(-t * 90.0f) * (std::sin(kTwoPi * 3100.0f * t) + 0.6f * std::sin(kTwoPi * 4870.0f * t));
+        // The air rushing out: noise that drops in pitch and crackles.
+        float crackle = rng.Value() < 0.04f ? rng.Range(-1.0f, 1.0f) : 0.0f;
+        float noise = burst.Band(rng.Range(-1.0f, 1.0f) + 3.0f * crackle, 2600.0f - 8000.0f * t, 1.2f);
+        s[i] = 0.8f * tick + std::exp(-t * 18.0f) * std::min(1.0f, t / 0.004f) * noise;
+    }
+    Declick(s, 0.0005f, 0.02f);
+    Normalise(s, 0.6f);
+    return std::make_shared<AudioClip>("puncture", kSampleRate, std::move(s));
+}
+
 std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds, float fromHz, float peakHz, float toHz) {
     Random rng(seed);
     std::vector<float> s(Samples(seconds), 0.0f);

@@ -35,6 +35,10 @@ public:
     /// Noise swept through a band-pass filter from fromHz up to peakHz (half way) and on to toHz.
     static std::shared_ptr<AudioClip> Whoosh(uint64_t seed, float seconds = 0.45f, float fromHz = 300.0f,
                                              float peakHz = 3000.0f, float toHz = 1000.0f);
+    /// A teleport's warp: a wobbling tone that falls away into a hiss, then pops up again.
+    static std::shared_ptr<AudioClip> Warp(uint64_t seed);
+    /// A ball bursting on spikes: a bright metallic tick over a short ragged hiss.
+    static std::shared_ptr<AudioClip> Puncture(uint64_t seed);
     /// A rising major arpeggio of soft bell notes.
     static std::shared_ptr<AudioClip> LevelComplete();
     /// A bright two-note ding.
