@@ -19,17 +19,41 @@ int main(int argc, char** argv) {
     bool dumpConfig = false;
     config->add_flag("--dump", dumpConfig, "Print the effective record as JSON")->required();
     auto* save = app.add_subcommand("save", "The save store");
-    bool dumpSave = false;
-    save->add_flag("--dump", dumpSave, "Print every key and value")->required();
+    save->add_flag("--dump", options.saveDump, "Print every key and value");
+    save->add_option("--set", options.saveSets, "KEY=VALUE written through the key's save wrapper (repeatable)");
+    save->require_option(1, 0);
+    auto* economy = app.add_subcommand("economy", "What the economy rules give level by level under the active settings");
+    economy->add_option("--through", options.economyThrough, "Last level index (0-based)")->check(CLI::Range(0, 100000));
+    economy->add_option("--stars", options.economyStars, "Stars of every simulated win")->check(CLI::Range(0, 3));
+
+    auto* city = app.add_subcommand("city", "Act on the save's city through the city's rules, then print it as JSON");
+    bool cityDump = false, cityCollect = false;
+    std::vector<std::string> cityBuy, cityUpgrade;
+    std::string cityHours;
+    auto* cityActions = city->add_option_group("action")->require_option(1);
+    cityActions->add_flag("--dump", cityDump, "Print the content and the city state");
+    cityActions->add_option("--buy", cityBuy, "Buy item ITEM of slot SLOT")->expected(2)->type_name("SLOT ITEM");
+    cityActions->add_option("--upgrade", cityUpgrade, "Next level of an owned item, or of a decoration")
+        ->expected(2)->type_name("SLOT ITEM|decoration ID");
+    cityActions->add_option("--advance-time", cityHours, "Move the tool's clock on and accrue income")->type_name("HOURS");
+    cityActions->add_flag("--collect", cityCollect, "Collect every slot that is ready");
 
     // The global flags may also follow the command: "play --level 3 --data-dir D".
-    for (CLI::App* sub : {play, check, config, save}) sub->fallthrough();
+    for (CLI::App* sub : {play, check, config, save, economy, city}) sub->fallthrough();
 
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;
     else if (config->parsed()) command = df::SimCommand::DumpConfig;
-    else if (save->parsed()) command = df::SimCommand::DumpSave;
+    else if (save->parsed()) command = options.saveSets.empty() ? df::SimCommand::DumpSave : df::SimCommand::SetSave;
+    else if (economy->parsed()) command = df::SimCommand::Economy;
+    else if (city->parsed()) {
+        command = df::SimCommand::City;
+        if (!cityBuy.empty()) options.cityAction = "buy", options.cityArgs = cityBuy;
+        else if (!cityUpgrade.empty()) options.cityAction = "upgrade", options.cityArgs = cityUpgrade;
+        else if (!cityHours.empty()) options.cityAction = "advance-time", options.cityArgs = {cityHours};
+        else if (cityCollect) options.cityAction = "collect";
+    }
     else command = df::SimCommand::None;
     if (command == df::SimCommand::None) {
         std::cout << app.help();

@@ -46,6 +46,8 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
 SqlitePreferences::~SqlitePreferences() { Close(); }
 
 void SqlitePreferences::Close() {
+    if (_inTransaction && _db) sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    _inTransaction = false;
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
     _upsert = _delete = nullptr;
@@ -246,6 +248,22 @@ void SqlitePreferences::OnDelete(std::string_view key, bool) {
         Log::Error("Unable to delete key " + std::string(key) + " from save file " + _path + ": " + sqlite3_errmsg(_db));
     sqlite3_reset(_delete);
     sqlite3_clear_bindings(_delete);
+}
+
+void SqlitePreferences::BeginBatch() {
+    if (_batchDepth++ > 0 || !_db) return;
+    // IMMEDIATE: the write lock is taken now, so no write of the batch can fail for a busy file.
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) _inTransaction = true;
+    else Log::Error("Unable to start a batch in save file " + _path + ": " + sqlite3_errmsg(_db) + "; its writes commit one by one");
+}
+
+void SqlitePreferences::EndBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0 || !_inTransaction) return;
+    _inTransaction = false;
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("Unable to commit a batch to save file " + _path + ": " + sqlite3_errmsg(_db));
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 // Each write is already a committed transaction, so there is nothing left to make durable;

@@ -12,7 +12,7 @@ namespace df {
 /// The save file: one SQLite database in WAL mode with a single table `prefs(key, value)`, where
 /// the value keeps its SQLite storage class (INTEGER, REAL or TEXT) as the kind of the entry.
 /// Every write is its own committed transaction before the call returns, so a write that
-/// returned survives the game being killed. Values are also held in memory, so reads never
+/// returned survives the game being killed; inside a batch the writes commit together at its end. Values are also held in memory, so reads never
 /// touch the disk.
 class SqlitePreferences : public CachedPreferencesStore {
 public:
@@ -28,6 +28,8 @@ public:
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
     void Flush() override;
+    void BeginBatch() override;
+    void EndBatch() override;
     std::string Location() const override { return _path; }
 
     /// False when the store fell back to memory only.
@@ -55,6 +57,8 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    int _batchDepth = 0;
+    bool _inTransaction = false;
 };
 
 }  // namespace df
