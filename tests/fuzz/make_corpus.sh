@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 SIM=${1:-build/test/app/dunefall-sim}
 OUT=tests/fuzz/corpus
-rm -rf "$OUT"
+# Inputs the fuzzers found ("found-*") stay: each is a regression seed.
+[ -d "$OUT" ] && find "$OUT" -type f ! -name 'found-*' -delete
 mkdir -p "$OUT"/{fuzz_remote_config,fuzz_level_catalogue,fuzz_recording,fuzz_template,fuzz_panel_layout,fuzz_animator_controller,fuzz_save_prefs}
 
 seed() {  # seed TARGET NAME < text
@@ -37,7 +38,7 @@ ls -S assets/Solutions/*.json | tail -3 | while read -r f; do
   cp "$f" "$OUT/fuzz_recording/$(basename "$f" | tr ' ' _)"
 done
 
-for f in assets/Levels/*.json assets/Prefabs/*.json assets/Balls/*.json assets/Ground/*.json assets/Trucks/*.json \
+for f in assets/Levels/*.json assets/Devices/*.json assets/Prefabs/*.json assets/Balls/*.json assets/Ground/*.json assets/Trucks/*.json \
          assets/Chunks/*.json; do
   [ -f "$f" ] && cp "$f" "$OUT/fuzz_template/$(basename "$(dirname "$f")")-$(basename "$f" | tr ' ' _)"
 done

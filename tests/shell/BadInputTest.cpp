@@ -141,6 +141,10 @@ std::vector<BadInput> Cases() {
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('SubscriptionIncomeDate', '-9223372036854775808')",
          "Stored date -9223372036854775808 is outside years 1 to 9999"},
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car0Level', 2147483647)", "Stored car level 2147483647 | Key: Car0Level"},
+        // Found by fuzz_save_prefs: a negative car level overflowed the upgrade target.
+        {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car2Level', -2147483647)",
+         "Stored car level -2147483647 | Key: Car2Level is outside 0..10000; it reads as 0"},
+        {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car1UnlockProgress', -2147483647)", "\"Car1UnlockProgress\": 0"},
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car1LevelProgress', 2147483647)",
          "Stored car progress 2147483647 | Key: Car1LevelProgress is too large to migrate"},
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('Level', 2147483647)", "Stored level 2147483647 | Key: Level is above"},
