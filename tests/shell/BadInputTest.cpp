@@ -346,6 +346,39 @@ TEST(BadInputTest, SpawnerCountsOutsideTheirRangeAreClamped) {
     }
 }
 
+// Includes nested in an included file's children once recursed without end (a stack overflow),
+// and a fan-out of includes grew without bound; both are now one template error.
+TEST(BadInputTest, TemplateIncludesAreBounded) {
+    test::TempDir dir;
+    fs::create_directories(dir.File("Devices"));
+    std::string boom = R"({"root": {"name": "Boom", "children": [)";
+    for (int i = 0; i < 10; ++i) boom += std::string(i ? ", " : "") + R"({"name": "C)" + std::to_string(i) + R"(", "template": "Devices/Boom"})";
+    WriteFile(dir, "Devices/Boom.json", boom + "]}}");
+    for (int level = 0; level < 8; ++level) {
+        std::string kids;
+        for (int i = 0; i < 10; ++i)
+            kids += std::string(i ? ", " : "") + R"({"name": "C)" + std::to_string(i) + "\"" +
+                    (level < 7 ? R"(, "template": "Devices/F)" + std::to_string(level + 1) + "\"" : "") + "}";
+        WriteFile(dir, "Devices/F" + std::to_string(level) + ".json", R"({"root": {"name": "F", "children": [)" + kids + "]}}");
+    }
+    std::string previousRoot = Resources::Root();
+    Resources::SetRoot(dir.Path());
+    struct Case {
+        const char* include;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Devices/Boom", "includes itself (or templates nest deeper than 8)"},
+                          Case{"Devices/F0", "more than 20000 objects"}}) {
+        std::string error;
+        auto t = Template::FromText(std::string(R"({"root": {"name": "L", "children": [{"name": "B", "template": ")") +
+                                        c.include + "\"}]}}",
+                                    "Levels/Bad", error);
+        EXPECT_EQ(t, nullptr) << c.include;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    Resources::SetRoot(previousRoot);
+}
+
 TEST(BadInputTest, EveryDefaultIsInsideItsOwnRange) {
     ExpectEveryNumberInItsRange(MavloGameConfig{});
     // The shipped game-settings file reads without a single complaint.

@@ -273,7 +273,10 @@ bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string
     if (t == j.end()) return out = j, true;
     if (!t->is_string()) return error = nodePath + ": template: expected a resource path", false;
     std::string path = t->get<std::string>();
-    if (depth >= kMaxIncludeDepth) return error = nodePath + ": template '" + path + "' includes itself", false;
+    if (depth >= kMaxIncludeDepth)
+        return error = nodePath + ": template '" + path + "' includes itself (or templates nest deeper than " +
+                       std::to_string(kMaxIncludeDepth) + ")",
+               false;
     if (!Resources::Exists(path)) return error = nodePath + ": template '" + path + "' not found", false;
     std::optional<Json> doc = Resources::LoadJson(path);
     if (!doc || !doc->is_object() || !doc->contains("root") || !(*doc)["root"].is_object())
@@ -286,8 +289,18 @@ bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string
     return true;
 }
 
+// Most objects one template may expand to: shipped levels hold a few hundred, and includes that
+// fan out (ten children each including the same file) must fail here rather than exhaust memory.
+constexpr size_t kMaxTemplateObjects = 20000;
+
+// `includes` counts the template files expanded on the way to this node, so an include nested
+// in an included file's children is bounded like one in its root.
 bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
-               std::string& error) {
+               std::string& error, int includes = 0) {
+    if (nodes.size() >= kMaxTemplateObjects) {
+        error = parentPath + ": more than " + std::to_string(kMaxTemplateObjects) + " objects";
+        return false;
+    }
     if (!j.is_object()) {
         error = parentPath + ": an object must be a JSON object";
         return false;
@@ -304,8 +317,8 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
         Json expanded;
         size_t slash = n.path.find('/');
         std::string prefix = slash == std::string::npos ? "" : n.path.substr(slash + 1);
-        if (!ExpandInclude(j, n.path, prefix, expanded, error, 0)) return false;
-        return ParseNode(expanded, parent, parentPath, nodes, error);
+        if (!ExpandInclude(j, n.path, prefix, expanded, error, includes)) return false;
+        return ParseNode(expanded, parent, parentPath, nodes, error, includes + 1);
     }
     static const char* kKnown[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                                    "children", "note"};
@@ -371,7 +384,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
     if (j.contains("children")) {
         if (!j["children"].is_array()) return error = path + ": children: expected an array", false;
         for (const auto& c : j["children"])
-            if (!ParseNode(c, index, path, nodes, error)) return false;
+            if (!ParseNode(c, index, path, nodes, error, includes)) return false;
     }
     return true;
 }
