@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,10 @@ namespace df {
 class AudioClip {
 public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool loopable = false);
+    /// A clip whose samples are made by make (rate, samples and loop flag taken from its result)
+    /// the first time anything but the name is asked for: a sound that is never played costs
+    /// nothing.
+    AudioClip(std::string name, std::function<std::shared_ptr<AudioClip>()> make);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -20,13 +26,22 @@ public:
                                                 bool loopable = false);
 
     const std::string& Name() const { return _name; }
-    int SampleRate() const { return _sampleRate; }
-    const std::vector<float>& Samples() const { return _samples; }
-    size_t SampleCount() const { return _samples.size(); }
+    int SampleRate() const {
+        Ensure();
+        return _sampleRate;
+    }
+    const std::vector<float>& Samples() const {
+        Ensure();
+        return _samples;
+    }
+    size_t SampleCount() const { return Samples().size(); }
     /// Length in seconds at pitch 1.
     float Duration() const;
     /// Made to be played with loop on: its end runs into its start without a step.
-    bool Loopable() const { return _loopable; }
+    bool Loopable() const {
+        Ensure();
+        return _loopable;
+    }
 
     /// Largest absolute sample value.
     float Peak() const;
@@ -41,10 +56,18 @@ public:
     static std::shared_ptr<AudioClip> ReadWav(const std::string& path, std::string* error = nullptr);
 
 private:
+    void Ensure() const {
+        if (_make) std::call_once(_made, [this] { Make(); });
+    }
+    void Make() const;
+
     std::string _name;
-    int _sampleRate;
-    std::vector<float> _samples;
-    bool _loopable;
+    // Filled by _make on first use when the clip is made lazily.
+    mutable int _sampleRate;
+    mutable std::vector<float> _samples;
+    mutable bool _loopable;
+    std::function<std::shared_ptr<AudioClip>()> _make;
+    mutable std::once_flag _made;
 };
 
 }  // namespace df
