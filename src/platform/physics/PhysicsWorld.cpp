@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -522,7 +523,9 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->_hasMovePosition = rb->_hasMoveRotation = false;
         rb->_moved = true;
     }
+    auto stepStart = std::chrono::steady_clock::now();
     _impl->world.Step(dt, _velocityIterations, _positionIterations);
+    _box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     for (Rigidbody2D* rb : _impl->bodies)
         if (rb->_moved) {
             rb->_moved = false;
@@ -537,6 +540,11 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody2D* rb : _impl->bodies) {
         if (rb->_bodyType == RigidbodyType2D::Static) continue;
         b2Body* b = rb->_body;
+        // A body asleep since before this step has not moved.
+        const bool awake = b->IsAwake();
+        const bool skip = !awake && !rb->_wasAwake;
+        rb->_wasAwake = awake;
+        if (skip) continue;
         Vec2 p = FromB2(b->GetPosition());
         float angle = b->GetAngle();
         if (p == rb->_writtenPosition && angle == rb->_writtenAngle) continue;

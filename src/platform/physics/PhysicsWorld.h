@@ -97,6 +97,9 @@ public:
     int BodyCount() const;
     /// Touching collider pairs in the contact set.
     int ContactPairCount() const;
+    /// Wall-clock seconds spent inside Box2D's own step so far: what the same world costs
+    /// stepped raw, beside what a whole frame costs.
+    double Box2DStepSeconds() const { return _box2dSeconds; }
 
     void BeforeFixedUpdate() override;
     void FixedStep(float dt) override;
@@ -145,6 +148,7 @@ private:
     int _velocityIterations = 8;
     int _positionIterations = 3;
     bool _queriesHitTriggers = true;
+    double _box2dSeconds = 0.0;
 };
 
 }  // namespace df
