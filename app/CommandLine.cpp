@@ -2,9 +2,12 @@
 
 #include <iostream>
 
+#include "shell/Version.h"
+
 namespace df {
 
 void AddCommonFlags(CLI::App& app, LaunchOptions& o) {
+    app.set_version_flag("--version", app.get_name() + " " + GameVersion());
     app.add_option("--data-dir", o.dataDir, "Folder of the save and the analytics log (default $XDG_DATA_HOME/dunefall)");
     app.add_option("--remote-config", o.remoteConfig,
                    "Game-settings JSON file to use instead of the default (also DUNEFALL_REMOTE_CONFIG)");
@@ -20,6 +23,9 @@ int ParseCommandLine(CLI::App& app, int argc, char** argv) {
         return 0;
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << app.get_name() << ": " << e.what() << "\n";

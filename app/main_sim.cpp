@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     bool dumpSave = false;
     save->add_flag("--dump", dumpSave, "Print every key and value")->required();
 
+    // The global flags may also follow the command: "play --level 3 --data-dir D".
+    for (CLI::App* sub : {play, check, config, save}) sub->fallthrough();
+
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;

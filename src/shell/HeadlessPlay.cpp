@@ -1,5 +1,6 @@
 #include "shell/HeadlessPlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -24,6 +25,26 @@ constexpr int kSettledFramesBeforeTap = 30;
 constexpr int kSettledFramesBeforeGivingUp = 120;
 
 }  // namespace
+
+/// The catalogue name of the hand-made level `level` (a name or a 1-based number) asks for;
+/// empty where the game builds the level itself (a generated entry, an index past the list).
+std::string ExpectedHandMadeLevel(const std::string& level) {
+    auto catalogue = LevelConfigEntry().GetValue();
+    std::string name = level;
+    if (auto index = GameSession::ResolveLevel(level)) {
+        if (*index >= static_cast<int>(catalogue.levels.size())) return {};
+        name = catalogue.levels[static_cast<size_t>(*index)];
+    }
+    return name.rfind("Auto:", 0) == 0 ? std::string() : name;
+}
+
+/// A finger the recording never uses, for the simulator's own tap on the truck.
+int FreeFinger(const InputRecording* replay) {
+    int finger = 1;
+    if (replay)
+        for (const auto& e : replay->events) finger = std::max(finger, e.finger + 1);
+    return finger;
+}
 
 bool SelectStartLevel(const std::string& level) {
     if (auto index = GameSession::ResolveLevel(level)) {
@@ -92,21 +113,34 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     result.ballsOnStart = level->BallsOnStart;
     result.ballsToWin = level->BallsToWin;
     result.level = level->definition ? level->definition->GetName() : "";
+    // The game itself plays a fallback for a level it cannot load; a tool asked for that level
+    // must say so instead of reporting on another one.
+    if (std::string expected = ExpectedHandMadeLevel(options.level); !expected.empty() && expected != result.level) {
+        result.error = "level '" + expected + "' could not be loaded (its template is missing or broken: see the log); " +
+                       "the game would play '" + result.level + "' instead";
+        return result;
+    }
     GameManager* gm = session.Manager();
     result.bonus = gm->IsBonusLevel();
     InputSystem& input = session.GetScene().GetSystem<InputSystem>();
+    // The truck is tapped with a finger of its own, so a recording that still holds a finger
+    // down cannot swallow the tap; a tap that was not taken is tried again.
+    const int tapFinger = FreeFinger(replay);
     bool tapped = false;
     int settledFrames = 0;
+    int64_t lastTapFrame = -1;
     while (keepGoing && result.simulatedSeconds < options.seconds && gm->GetState() != GameManager::State::ResultScreen) {
         Level* current = levelHandle.Get();
         if (!current) break;
+        if (!tapped && (current->LevelFinishForced() || gm->GetState() != GameManager::State::Playing)) tapped = true;
+        int64_t frame = session.GetScene().GetTime().FrameCount();
         if (!tapped && current->MinBallsCollected() && current->FinishBucket) {
             settledFrames = current->IsEverythingSettled() ? settledFrames + 1 : 0;
-            if (settledFrames > kSettledFramesBeforeTap) {
+            if (settledFrames > kSettledFramesBeforeTap && frame >= lastTapFrame + 2) {
                 Vec2 p = session.WorldToScreen(current->FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
-                input.Feed({InputEvent::Kind::FingerDown, 0, p});
-                input.Feed({InputEvent::Kind::FingerUp, 0, p});
-                tapped = true;
+                input.Feed({InputEvent::Kind::FingerDown, tapFinger, p});
+                input.Feed({InputEvent::Kind::FingerUp, tapFinger, p});
+                lastTapFrame = frame;
             }
         } else if (!tapped && current->IsEverythingSettled() && result.simulatedSeconds > 3.0 &&
                    (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/GameScreens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace df {
 
@@ -10,22 +12,27 @@ class Button;
 class Canvas;
 class GameObject;
 class Label;
+class LocalizedText;
 class ScrollLevelSlider;
 
 /// The game scene's screens: the in-level HUD (level number, restart) and the result panel
-/// that follows a won level (stars, next level, replay).
-class GameUIManager : public Component {
+/// that follows a won level (stars, next level, replay). The panels are templates under
+/// assets/Panels/; this class only wires their buttons and fills their texts.
+class GameUIManager : public Component, public GameScreens {
 public:
     /// The finish countdown, seconds from the finish to the result screen.
     float winAnimationTimeout = 2.5f;
+    TemplateRef hudPanel{"Panels/Hud"};
+    TemplateRef resultPanel{"Panels/Result"};
 
     void Awake() override;
-    void OnLevelStarted();
+    void OnLevelStarted() override;
     void ShowResult();
     bool ResultShowing() const;
-    void SetLevelSliderHidden(bool hidden);
-    void PlayCarDriveOff(float delay);
-    void ShowRateApp();
+    void SetLevelSliderHidden(bool hidden) override;
+    float WinAnimationTimeout() const override { return winAnimationTimeout; }
+    void PlayCarDriveOff(float delay) override;
+    void ShowRateApp() override;
 
     /// The buttons of the result panel, for tests and replays that press them.
     void PressNextLevel();
@@ -41,6 +48,7 @@ private:
     Handle<ScrollLevelSlider> _levelSlider;
     Handle<GameObject> _result;
     Handle<Label> _resultTitle;
+    Handle<LocalizedText> _resultTitleText;
     Handle<Label> _resultStars;
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;

@@ -15,11 +15,21 @@ namespace df {
 namespace fs = std::filesystem;
 namespace {
 
+// An installed program finds its content beside it (bin/../share/dunefall/assets); a program
+// run from its build folder uses the content of the checkout it was built from.
+std::string DefaultRoot() {
+    if (const char* env = std::getenv("DUNEFALL_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = (exe.parent_path() / DUNEFALL_ASSETS_FROM_BIN).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return DUNEFALL_DEFAULT_ASSET_DIR;
+}
+
 std::string& RootPath() {
-    static std::string root = [] {
-        if (const char* env = std::getenv("DUNEFALL_ASSETS")) return std::string(env);
-        return std::string(DUNEFALL_DEFAULT_ASSET_DIR);
-    }();
+    static std::string root = DefaultRoot();
     return root;
 }
 
