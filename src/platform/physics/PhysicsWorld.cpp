@@ -16,6 +16,9 @@ namespace df {
 
 namespace {
 
+// Proxies made between two steps beyond which a flush pairs them at once (see FlushDirty).
+constexpr int kPairEarlyProxies = 1024;
+
 PairKey KeyOf(const Collider2D* x, const Collider2D* y) {
     uint64_t ix = x->InstanceId(), iy = y->InstanceId();
     return ix < iy ? PairKey{ix, iy} : PairKey{iy, ix};
@@ -264,11 +267,20 @@ void PhysicsWorld::MarkDirty(Collider2D& c, bool pointsOnly) {
 
 void PhysicsWorld::FlushDirty() {
     auto& d = _impl->dirty;
+    if (d.empty()) return;
     for (size_t i = 0; i < d.size(); ++i) {
         Collider2D* c = d[i];
         if (c->_dirty && c->_world == this) Rebuild(*c);
     }
     d.clear();
+    // Box2D lists every proxy made since its last step and looks each destroyed proxy up in
+    // that list, so many rebuilds between two steps (a frame of holes) would cost the square of
+    // their number. Once the list is long, pairing the new proxies now empties it, as the step
+    // would.
+    if (_impl->proxiesSinceStep > kPairEarlyProxies && !_impl->world.IsLocked()) {
+        const_cast<b2ContactManager&>(_impl->world.GetContactManager()).FindNewContacts();
+        _impl->proxiesSinceStep = 0;
+    }
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D& c) {
@@ -385,6 +397,7 @@ bool PhysicsWorld::RebuildChangedChains(Collider2D& c) {
         shape.CreateChain(chain.points.data(), static_cast<int32>(chain.points.size()), chain.prev, chain.next);
         b2FixtureDef def = FixtureDefOf(c, base, shape);
         fixtures[k] = c._ownBody->CreateFixture(&def);
+        _impl->proxiesSinceStep += fixtures[k]->GetShape()->GetChildCount();
     }
     c._fixtures = std::move(fixtures);
     c._chainHashes = std::move(hashes);
@@ -434,6 +447,7 @@ void PhysicsWorld::Rebuild(Collider2D& c) {
         c._chainHashes.push_back(chain.hash);
     }
     c._builtAsOutline = !shapes.chains.empty();
+    for (const b2Fixture* f : c._fixtures) _impl->proxiesSinceStep += f->GetShape()->GetChildCount();
     if (c._attached) c._attached->UpdateMass();
 }
 
@@ -525,6 +539,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     auto stepStart = std::chrono::steady_clock::now();
     _impl->world.Step(dt, _velocityIterations, _positionIterations);
+    _impl->proxiesSinceStep = 0;
     _box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     for (Rigidbody2D* rb : _impl->bodies)
         if (rb->_moved) {

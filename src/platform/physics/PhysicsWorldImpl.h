@@ -52,6 +52,8 @@ struct PhysicsWorld::Impl {
     std::vector<b2Vec2> loopScratch;
     std::vector<RaycastHit2D> hitScratch;
     std::vector<std::pair<uint64_t, size_t>> chainOrder;
+    /// Broad-phase proxies made since the last step (Box2D's list of moved proxies).
+    int proxiesSinceStep = 0;
     /// Component lists for event delivery, one per nesting depth (a handler can trigger an
     /// immediate exit delivery while another delivery runs).
     std::vector<std::vector<Handle<Component>>> targetPool;
