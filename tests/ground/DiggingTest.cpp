@@ -8,6 +8,9 @@
 #include "support/LevelScene.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
+#include "ground/GroundFace.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace df {
 namespace {
@@ -85,6 +88,34 @@ TEST(DiggingTest, ACutRebuildsOnlyThePiecesItTouches) {
     // Strips 0 and 4 up lie more than a cutter radius away from the tap in strip 2.
     for (size_t i : {size_t{0}, size_t{4}, size_t{5}, size_t{6}}) EXPECT_EQ(after[i], before[i]) << "strip " << i;
     for (size_t i : {size_t{1}, size_t{2}, size_t{3}}) EXPECT_GT(after[i], before[i]) << "strip " << i;
+}
+
+TEST(DiggingTest, FacesAndWallsAreBuiltWhenAskedForFromTheLatestOutline) {
+    Sand sand;
+    sand.Tap(0, {0, kStripMid});
+    sand.Tap(1, {0.4f, kStripMid});  // the second cut lands before anything is drawn
+    for (const auto& h : sand.game.Ground().Grounds()) {
+        Ground* g = h.Get();
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->Face(), nullptr);
+        ASSERT_NE(g->Frame(), nullptr);
+        // Nothing drew this level, so no mesh was built yet.
+        auto* faceRenderer = g->Face()->GetGameObject().GetComponent<MeshRenderer>();
+        ASSERT_NE(faceRenderer, nullptr);
+        EXPECT_TRUE(static_cast<bool>(faceRenderer->pendingBuild));
+        const size_t n = g->Path().size();
+        const Mesh& face = *g->Face()->GetMesh();
+        EXPECT_EQ(face.vertices.size(), n);
+        EXPECT_EQ(face.GetTriangles().size(), 3 * (n - 2)) << "a simple outline of n points takes n - 2 triangles";
+        EXPECT_FALSE(static_cast<bool>(faceRenderer->pendingBuild));
+        const Mesh& wall = *g->Frame()->GetMesh();
+        EXPECT_EQ(wall.vertices.size(), 2 * n);
+        EXPECT_EQ(wall.GetTriangles().size(), 6 * n);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_FLOAT_EQ(face.vertices[i].x, static_cast<float>(g->Path()[i].X) * 0.01f);
+            EXPECT_FLOAT_EQ(wall.vertices[i].y, static_cast<float>(g->Path()[i].Y) * 0.01f);
+        }
+    }
 }
 
 TEST(DiggingTest, OnlyTheFirstFourFingersCut) {

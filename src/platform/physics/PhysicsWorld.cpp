@@ -398,6 +398,7 @@ bool PhysicsWorld::RebuildChangedChains(Collider2D& c) {
         b2FixtureDef def = FixtureDefOf(c, base, shape);
         fixtures[k] = c._ownBody->CreateFixture(&def);
         _impl->proxiesSinceStep += fixtures[k]->GetShape()->GetChildCount();
+        ++_fixturesMade;
     }
     c._fixtures = std::move(fixtures);
     c._chainHashes = std::move(hashes);
@@ -448,6 +449,7 @@ void PhysicsWorld::Rebuild(Collider2D& c) {
     }
     c._builtAsOutline = !shapes.chains.empty();
     for (const b2Fixture* f : c._fixtures) _impl->proxiesSinceStep += f->GetShape()->GetChildCount();
+    _fixturesMade += static_cast<int64_t>(c._fixtures.size());
     if (c._attached) c._attached->UpdateMass();
 }
 

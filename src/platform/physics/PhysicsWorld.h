@@ -97,6 +97,9 @@ public:
     int BodyCount() const;
     /// Touching collider pairs in the contact set.
     int ContactPairCount() const;
+    /// Box2D fixtures made since the world began: a change to part of an outline makes only
+    /// the chains around it again.
+    int64_t FixturesMade() const { return _fixturesMade; }
     /// Wall-clock seconds spent inside Box2D's own step so far: what the same world costs
     /// stepped raw, beside what a whole frame costs.
     double Box2DStepSeconds() const { return _box2dSeconds; }
@@ -149,6 +152,7 @@ private:
     int _positionIterations = 3;
     bool _queriesHitTriggers = true;
     double _box2dSeconds = 0.0;
+    int64_t _fixturesMade = 0;
 };
 
 }  // namespace df

@@ -40,6 +40,29 @@ std::vector<float> Sine(float hz) {
     return s;
 }
 
+TEST(SoundLibraryTest, ALazyClipIsMadeOnceWhenFirstMeasuredOrPlayed) {
+    int made = 0;
+    AudioClip lazy("beep", [&made] {
+        ++made;
+        return std::make_shared<AudioClip>("raw", 8000, std::vector<float>(4000, 0.5f), true);
+    });
+    EXPECT_EQ(lazy.Name(), "beep");
+    EXPECT_EQ(made, 0) << "the name costs nothing";
+    EXPECT_FLOAT_EQ(lazy.Duration(), 0.5f);
+    EXPECT_EQ(lazy.SampleRate(), 8000);
+    EXPECT_TRUE(lazy.Loopable());
+    EXPECT_FLOAT_EQ(lazy.Peak(), 0.5f);
+    EXPECT_EQ(lazy.ToPcm16().size(), 4000u);
+    EXPECT_EQ(made, 1);
+
+    // The library hands out such clips: the same samples as synthesising at once.
+    auto clip = SoundLibrary::Get("pop");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "pop");
+    auto direct = Synth::Pop(31);
+    EXPECT_EQ(clip->Samples(), direct->Samples());
+}
+
 TEST(SoundLibraryTest, SeamCheckCatchesALoopCutMidCycle) {
     // Over one second, 55.25 Hz stops a quarter cycle short (a jump), 55.5 Hz half a cycle short
     // (no jump, but the wave turns back sharply); 55 Hz fits.
