@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,9 +135,10 @@ void BM_PlayLevelTramp(benchmark::State& state) {
 // A play takes about a second of wall time; three give a stable mean and a fair longest frame.
 BENCHMARK(BM_PlayLevelTramp)->Name("BM_PlayLevelTrampWarm")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// Runs the simulator on the solution in a fresh process; the wall seconds from start to exit
-/// and the simulated seconds it printed, or false.
-bool PlayProcess(const std::string& solution, double& wall, double& simulated, bool& won) {
+/// Runs the simulator on the solution in a fresh process; the wall seconds from start to exit,
+/// the processor seconds it used (user and system: on a loaded machine the wall clock also
+/// counts the time it waited for a core) and the simulated seconds it printed, or false.
+bool PlayProcess(const std::string& solution, double& wall, double& cpu, double& simulated, bool& won) {
     char dataDir[] = "/tmp/dunefall-bench-XXXXXX";
     if (!mkdtemp(dataDir)) return false;
     const std::string out = std::string(dataDir) + "/result.json";
@@ -153,8 +155,11 @@ bool PlayProcess(const std::string& solution, double& wall, double& simulated, b
     auto t0 = Clock::now();
     int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     int status = 0;
-    if (rc == 0) waitpid(pid, &status, 0);
+    rusage usage{};
+    if (rc == 0) wait4(pid, &status, 0, &usage);
     wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     posix_spawn_file_actions_destroy(&files);
     std::string text;
     if (FILE* f = std::fopen(out.c_str(), "r")) {
@@ -177,21 +182,23 @@ bool PlayProcess(const std::string& solution, double& wall, double& simulated, b
 /// (start-up, loading, play, exit).
 void BM_PlayLevelTrampProcess(benchmark::State& state) {
     const std::string solution = Resources::Root() + "/Solutions/Level Tramp.json";
-    double wall = 0.0, simulated = 0.0;
+    double wall = 0.0, cpu = 0.0, simulated = 0.0;
     bool allWon = true;
     for (auto _ : state) {
-        double w = 0.0, sim = 0.0;
+        double w = 0.0, c = 0.0, sim = 0.0;
         bool won = false;
-        if (!PlayProcess(solution, w, sim, won)) {
+        if (!PlayProcess(solution, w, c, sim, won)) {
             state.SkipWithError("the simulator did not play Level Tramp");
             return;
         }
         state.SetIterationTime(w);
         wall += w;
+        cpu += c;
         simulated += sim;
         allWon = allWon && won;
     }
     state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["sim_per_cpu"] = cpu > 0.0 ? simulated / cpu : 0.0;
     state.counters["won"] = allWon ? 1 : 0;
 }
 BENCHMARK(BM_PlayLevelTrampProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -68,7 +68,8 @@ def table(run):
     rows = [
         ("Level Tramp played from its solution, a fresh `dunefall-sim play --replay` process",
          fmt(g(proc, "sim_per_wall"), 0, "x real time"),
-         "won" if g(proc, "won") == 1 else "-"),
+         f"{fmt(g(proc, 'sim_per_cpu'), 0)}x its processor time (user and system); "
+         + ("won" if g(proc, "won") == 1 else "not won")),
         ("the same play loop warm, in one process",
          f"{fmt(g(warm, 'sim_per_wall'), 0)}x real time, longest frame {fmt(g(warm, 'longest_frame_ms'), 1)} ms, "
          f"mean {fmt(g(warm, 'mean_frame_ms'), 2)} ms",

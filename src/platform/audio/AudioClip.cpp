@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/Synth.h"
 
 namespace df {
 
@@ -20,10 +21,25 @@ AudioClip::AudioClip(std::string name, std::function<std::shared_ptr<AudioClip>(
 
 void AudioClip::Make() const {
     std::shared_ptr<AudioClip> made = _make ? _make() : nullptr;
+    if (made) {
+        _sampleRate = made->SampleRate();
+        _loopable = made->Loopable();
+        _samples = made->Samples();
+    }
+    _full = true;
+}
+
+void AudioClip::MeasureNow() const {
+    std::shared_ptr<AudioClip> made;
+    {
+        Synth::LengthOnly lengthOnly;
+        made = _make();
+    }
+    _measured = true;
     if (!made) return;
+    _measuredCount = made->SampleCount();
     _sampleRate = made->SampleRate();
     _loopable = made->Loopable();
-    _samples = made->Samples();
 }
 
 AudioClip::~AudioClip() {

@@ -27,19 +27,24 @@ public:
 
     const std::string& Name() const { return _name; }
     int SampleRate() const {
-        Ensure();
+        Measure();
         return _sampleRate;
     }
     const std::vector<float>& Samples() const {
         Ensure();
         return _samples;
     }
-    size_t SampleCount() const { return Samples().size(); }
+    /// For a lazy clip not yet made, its length comes from a run of its maker that skips the
+    /// samples (Synth::LengthOnly): keeping time, as the silent backend does, makes nothing.
+    size_t SampleCount() const {
+        Measure();
+        return (!_make || _full) ? _samples.size() : _measuredCount;
+    }
     /// Length in seconds at pitch 1.
     float Duration() const;
     /// Made to be played with loop on: its end runs into its start without a step.
     bool Loopable() const {
-        Ensure();
+        Measure();
         return _loopable;
     }
 
@@ -59,7 +64,11 @@ private:
     void Ensure() const {
         if (_make) std::call_once(_made, [this] { Make(); });
     }
+    void Measure() const {
+        if (_make && !_full && !_measured) MeasureNow();
+    }
     void Make() const;
+    void MeasureNow() const;
 
     std::string _name;
     // Filled by _make on first use when the clip is made lazily.
@@ -68,6 +77,9 @@ private:
     mutable bool _loopable;
     std::function<std::shared_ptr<AudioClip>()> _make;
     mutable std::once_flag _made;
+    mutable bool _full = false;      // _samples hold the made clip
+    mutable bool _measured = false;  // _measuredCount, _sampleRate and _loopable are known
+    mutable size_t _measuredCount = 0;
 };
 
 }  // namespace df
