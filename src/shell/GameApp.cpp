@@ -136,6 +136,7 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
     switch (command) {
         case SimCommand::DumpConfig: return DumpConfig(options);
         case SimCommand::DumpSave: return DumpSave(options);
+        case SimCommand::City: return RunCityTool(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
         case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);
         case SimCommand::None: break;

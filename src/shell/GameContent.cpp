@@ -93,6 +93,10 @@ void RegisterMaterials() {
     RenderLibrary::RegisterMaterial("Gravel", gravel);
     RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));
     RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
+    // The pack a big ball carries, seen as pale bumps through its shell.
+    RenderLibrary::RegisterMaterial("Big Ball Pack", Unlit(Color::Hex(0xffffff, 0.55f), BlendMode::Alpha));
+    // The splitting layer's bars: a cool blue edge that reads as "this breaks things open".
+    RenderLibrary::RegisterMaterial("Splitter", Lit(Color::Hex(0x5ee7ff), Color::Hex(0x1b7fa8), 0.7f));
     RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
     RenderLibrary::RegisterMaterial("Truck Cream", Lit(Color::Hex(0xf1faee), Color::Hex(0xb9c4c9)));
     RenderLibrary::RegisterMaterial("Truck Dark", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));

@@ -98,7 +98,10 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     auto frameTime = [&](int64_t frame) { return replay ? replay->FrameTime(frame) : 1.0f / 60.0f; };
     auto step = [&]() {
         int64_t frame = session.GetScene().GetTime().FrameCount() + 1;
-        float dt = frameTime(frame);
+        // Clamped again here, so --seconds bounds the run whatever a recording built in code says.
+        float dt = std::clamp(frameTime(frame), static_cast<float>(InputRecording::kMinFrameTime),
+                              static_cast<float>(InputRecording::kMaxFrameTime));
+        if (!std::isfinite(dt)) dt = 1.0f / 60.0f;
         session.Frame(dt);
         result.simulatedSeconds += dt;
         return !options.afterFrame || options.afterFrame(session, frame);

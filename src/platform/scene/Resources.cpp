@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Template.h"
 
@@ -39,11 +38,10 @@ std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
 }
 
 std::optional<std::string> ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string error;
+    std::optional<std::string> text = ReadTextFile(file, error);
+    if (!text && error != "cannot be read") Log::Error("Content file " + file + " " + error);
+    return text;
 }
 
 }  // namespace
@@ -91,11 +89,9 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
         Log::Error("Resource not found: " + std::string(path) + " (" + file + ")");
         return std::nullopt;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("Resource " + std::string(path) + " is not valid JSON");
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<nlohmann::json> doc = ParseJson(*text, error);
+    if (!doc) Log::Error("Resource " + std::string(path) + " is not valid JSON: " + error);
     return doc;
 }
 
