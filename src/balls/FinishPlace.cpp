@@ -16,16 +16,24 @@ void FinishPlace::Describe(FieldList<FinishPlace>& f) {
     f("CompleteButtonAttachPoint", &FinishPlace::CompleteButtonAttachPoint)("counterOffset", &FinishPlace::counterOffset);
 }
 
-void FinishPlace::Awake() {
+void FinishPlace::Awake() { BuildDisplay(); }
+
+void FinishPlace::BuildDisplay() {
     if (BallsLeftText) return;
     Label* text = WorldCanvas::CreateLabel(GetScene(), GetGameObject(), counterOffset, 96, Color::White());
     text->GetGameObject().SetName("BallsLeftText");
+    // The counter floats over sky, sand and the truck: every mark of it gets a dark rim.
+    text->outlineWidth = 7.0f;
     BallsLeftText = text;
     Label* check = UiBuilder::Text(text, UiRect::Centered({200, 200}), "\u2714", 120, Color::Hex(0x57e36b));
+    check->outlineWidth = 7.0f;
     check->GetGameObject().SetName("Checkmark");
     check->GetGameObject().SetActive(false);
     Checkmark = &check->GetGameObject();
-    Label* gem = UiBuilder::Text(text, UiRect::At({0.5f, 0.5f}, {90, 90}, {-60, 0}), "\u25C6", 72, Color::Hex(0x7df9ff));
+    // Pivot past its right edge: placed at the digits' left edge, the icon keeps a gap to them.
+    Label* gem = UiBuilder::Text(text, {{0.5f, 0.5f}, {0.5f, 0.5f}, {1.25f, 0.5f}, {-60, 0}, {90, 90}}, "\u25C6", 72,
+                                 Color::Hex(0x7df9ff), TextAnchor::MiddleRight);
+    gem->outlineWidth = 5.0f;
     gem->GetGameObject().SetName("GemsIcon");
     gem->GetGameObject().SetActive(false);
     GemsIcon = &gem->GetGameObject();

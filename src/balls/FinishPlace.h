@@ -25,6 +25,9 @@ public:
     Vec3 counterOffset{0, 3.2f, 0};
 
     void Awake() override;
+    /// Makes the counter, checkmark and gem icon unless they exist: the level sets itself up
+    /// before its children wake, and needs them then.
+    void BuildDisplay();
     void OnDestroy() override;
     static void Describe(FieldList<FinishPlace>& f);
 };

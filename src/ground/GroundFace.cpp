@@ -1,5 +1,6 @@
 #include "ground/GroundFace.h"
 
+#include "ground/DrawnOutline.h"
 #include "ground/GroundController.h"
 #include "ground/GroundMeshBuilder.h"
 #include "levels/Level.h"
@@ -40,7 +41,9 @@ void GroundFace::SetPath(const std::vector<Vec2>& path) {
     MeshRenderer* r = _renderer.Get();
     if (!_mesh || !r) return;
     // Triangulated when a frame is drawn: several cuts in one frame build it once.
-    r->pendingBuild = [path](Mesh& mesh) { CopyInto(mesh, GroundMeshBuilder::BuildFaceMesh(path)); };
+    r->pendingBuild = [path](Mesh& mesh) {
+        CopyInto(mesh, GroundMeshBuilder::BuildFaceMesh(DrawnOutline::From(path)));
+    };
 }
 
 const std::shared_ptr<Mesh>& GroundFace::GetMesh() const {
@@ -58,7 +61,7 @@ void GroundFrame::SetPath(const std::vector<Vec2>& path) {
     MeshRenderer* r = _renderer.Get();
     if (!_mesh || !r) return;
     r->pendingBuild = [path, z = GetTransform().Position().z, depth = depth, offset = textureOffset](Mesh& mesh) {
-        CopyInto(mesh, GroundMeshBuilder::BuildWallMesh(path, z, depth, offset));
+        CopyInto(mesh, GroundMeshBuilder::BuildWallMesh(DrawnOutline::ForWall(path), z, depth, offset));
     };
 }
 

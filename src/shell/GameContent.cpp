@@ -12,6 +12,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "shell/DeviceArt.h"
+#include "shell/DeviceContent.h"
 
 namespace df {
 namespace {
@@ -95,6 +97,12 @@ void RegisterMaterials() {
     RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
     // The pack a big ball carries, seen as pale bumps through its shell.
     RenderLibrary::RegisterMaterial("Big Ball Pack", Unlit(Color::Hex(0xffffff, 0.55f), BlendMode::Alpha));
+    // Snowballs: white with a cool shadow; "_LightColor" is what the light-up brightens.
+    RenderLibrary::RegisterMaterial("Snow", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xf4fbff), Color::Hex(0x9cc3dc), 0.7f));
+    // The liquidiser's pool: clear water over the sand.
+    RenderLibrary::RegisterMaterial("Liquid Pool", Unlit(Color::Hex(0x48cae4, 0.55f), BlendMode::Alpha));
+    // A big ball's blade: polished steel, so a hard hit beside it reads as a cut.
+    RenderLibrary::RegisterMaterial("Blade", Lit(Color::Hex(0xdfe6ee), Color::Hex(0x6c7a89), 0.9f));
     // The splitting layer's bars: a cool blue edge that reads as "this breaks things open".
     RenderLibrary::RegisterMaterial("Splitter", Lit(Color::Hex(0x5ee7ff), Color::Hex(0x1b7fa8), 0.7f));
     RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
@@ -129,6 +137,8 @@ void GameContent::Register() {
     if (done) return;
     done = true;
     RegisterMaterials();
+    DeviceArt::Register();
+    DeviceContent::Register();
     RegisterBindings();
 }
 

@@ -8,7 +8,11 @@
 #include "support/LevelScene.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
+#include "ground/Convert.h"
+#include "ground/DrawnOutline.h"
 #include "ground/GroundFace.h"
+#include "ground/GroundMeshBuilder.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -103,18 +107,20 @@ TEST(DiggingTest, FacesAndWallsAreBuiltWhenAskedForFromTheLatestOutline) {
         auto* faceRenderer = g->Face()->GetGameObject().GetComponent<MeshRenderer>();
         ASSERT_NE(faceRenderer, nullptr);
         EXPECT_TRUE(static_cast<bool>(faceRenderer->pendingBuild));
-        const size_t n = g->Path().size();
+        // The same meshes as building from the piece's latest outline at once.
+        const std::vector<Vec2> points = Utils::Convert::ToVector2Array(g->Path());
+        const FaceMeshData faceData = GroundMeshBuilder::BuildFaceMesh(DrawnOutline::From(points));
         const Mesh& face = *g->Face()->GetMesh();
-        EXPECT_EQ(face.vertices.size(), n);
-        EXPECT_EQ(face.GetTriangles().size(), 3 * (n - 2)) << "a simple outline of n points takes n - 2 triangles";
         EXPECT_FALSE(static_cast<bool>(faceRenderer->pendingBuild));
-        const Mesh& wall = *g->Frame()->GetMesh();
-        EXPECT_EQ(wall.vertices.size(), 2 * n);
-        EXPECT_EQ(wall.GetTriangles().size(), 6 * n);
-        for (size_t i = 0; i < n; ++i) {
-            EXPECT_FLOAT_EQ(face.vertices[i].x, static_cast<float>(g->Path()[i].X) * 0.01f);
-            EXPECT_FLOAT_EQ(wall.vertices[i].y, static_cast<float>(g->Path()[i].Y) * 0.01f);
+        ASSERT_EQ(face.vertices.size(), faceData.vertices.size());
+        for (size_t i = 0; i < face.vertices.size(); ++i) {
+            EXPECT_FLOAT_EQ(face.vertices[i].x, faceData.vertices[i].x);
+            EXPECT_FLOAT_EQ(face.vertices[i].y, faceData.vertices[i].y);
         }
+        EXPECT_EQ(face.GetTriangles(), faceData.triangles);
+        EXPECT_FALSE(face.GetTriangles().empty());
+        const Mesh& wall = *g->Frame()->GetMesh();
+        EXPECT_EQ(wall.vertices.size(), 2 * DrawnOutline::ForWall(points).size());
     }
 }
 
@@ -171,6 +177,46 @@ TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
     game.Move(0, {at.x + 0.08f, at.y});
     game.Frame();
     EXPECT_LT(game.SandArea(), afterTap);
+}
+
+TEST(DiggingTest, AFlickThatGoesDownAndMovesInOneFrameCutsFromWhereItWentDown) {
+    Sand sand;
+    LevelScene& game = sand.game;
+    Vec2 down{-1.2f, 8.0f};
+    Vec2 end{1.2f, 4.0f};
+    game.Down(0, down);
+    game.Move(0, {0.0f, 6.0f});
+    game.Move(0, end);
+    game.Frame();
+    game.Frame();
+    game.Up(0, end);
+    game.Frame();
+    // The whole line is dug, its first stretch included.
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        Vec2 p = down + (end - down) * t;
+        EXPECT_FALSE(game.IsSand(p)) << "sand left at " << p.x << ", " << p.y;
+    }
+}
+
+TEST(DiggingTest, ALevelWithoutItsOwnDiggingSoundDigsWithTheScenesLoop) {
+    // The game scene this time: the sound comes with it.
+    GameHarness game({.levels = {Sand::Level({})}});
+    ASSERT_TRUE(game.started);
+    game.Run(0.3f);
+    AudioSource* dig = game.Ground().DigLoopSound.Get();
+    ASSERT_NE(dig, nullptr) << "the fixture level brings no sound; the game scene's loop is taken";
+    EXPECT_TRUE(dig->Loop());
+    game.Down(0, {0, kStripMid});
+    game.Frame();
+    for (int i = 1; i <= 10; ++i) {
+        game.Move(0, {0.1f * static_cast<float>(i), kStripMid});
+        game.Frame();
+    }
+    EXPECT_TRUE(dig->IsPlaying());
+    EXPECT_GT(dig->Volume(), 0.5f);
+    game.Up(0, {1.0f, kStripMid});
+    game.Run(0.5f);
+    EXPECT_FALSE(dig->IsPlaying()) << "it fades out over a sixth of a second once the finger rests";
 }
 
 TEST(DiggingTest, GravelBandsKeepTheirSand) {
