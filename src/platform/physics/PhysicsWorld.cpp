@@ -384,6 +384,15 @@ bool PhysicsWorld::RebuildChangedChains(Collider2D& c) {
         fixtures.push_back(reuse);
         hashes.push_back(chain.hash);
     }
+    // The kept chains keep their contacts, but those contacts start afresh as after a rebuild of
+    // the whole outline: no impulses carried over, the bodies on them woken. Balls on a piece
+    // being dug thus move as they always did; only the broad-phase work is saved.
+    if (!fresh.empty() || std::any_of(c._fixtures.begin(), c._fixtures.end(), [](b2Fixture* f) { return f; }))
+        for (b2ContactEdge* ce = c._ownBody->GetContactList(); ce; ce = ce->next) {
+            b2Manifold* m = ce->contact->GetManifold();
+            for (int32 i = 0; i < m->pointCount; ++i) m->points[i].normalImpulse = m->points[i].tangentImpulse = 0.0f;
+            if (ce->contact->IsTouching()) ce->other->SetAwake(true);
+        }
     for (b2Fixture* f : c._fixtures)
         if (f) f->GetBody()->DestroyFixture(f);
     b2FixtureDef base;
