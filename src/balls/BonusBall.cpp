@@ -64,11 +64,7 @@ void BonusBall::Take(Ball& ball) {
 
 void BonusBall::OnCollisionEnter2D(const Collision2D& collision) {
     if (_splitting) return;
-    auto activeBall = [](const GameObject& other, const Component& self) {
-        const BallsManager* registry = self.GetScene().FindService<BallsManager>();
-        return registry && registry->FindActive(other) != nullptr;
-    };
-    if (SpecialBall::HitBursts(collision, *this, BreakForce, TargetCutter.Get(), activeBall)) Burst();
+    if (SpecialBall::HitBursts(collision, *this, BreakForce, TargetCutter.Get(), &SpecialBall::IsActiveBall)) Burst();
 }
 
 void BonusBall::Burst() {
@@ -78,22 +74,10 @@ void BonusBall::Burst() {
     }
     if (_splitting) return;
     _splitting = true;
-    StartRoutine(Swell());
-}
-
-Routine BonusBall::Swell() {
-    float s0 = GetTransform().LocalScale().x;
-    for (float i = 0.0f; i < 1.0f; i += GetTime().DeltaTime() / 0.1f) {
-        float s = s0 + 0.25f * i * i;
-        GetTransform().SetLocalScale({s, s, s});
-        co_await Wait::Frame();
-    }
-    GetTransform().SetLocalScale({s0, s0, s0});
+    StartRoutine(SpecialBall::Swell(*this));
 }
 
 Routine BonusBall::Release() {
-    Ball* self = _ball.Get();
-    Rigidbody2D* body = self ? self->Rigidbody() : nullptr;
     GameObject* parent = GetGameObject().ParentObject();
     int released = 0;
     // A copy: the map must not change under the walk, and waits let the world move on.
@@ -101,23 +85,11 @@ Routine BonusBall::Release() {
     for (auto& [id, entry] : content) {
         Ball* b = entry.first.Get();
         if (!b || b == _ball.Get()) continue;
-        GameObject& obj = b->GetGameObject();
-        obj.SetActive(true);
-        SpecialBall::Reparent(obj, parent);
-        float s = entry.second * GetScene().GetRandom().Range(0.45f, 0.75f);
-        obj.GetTransform().SetLocalScale({s, s, s});
-        if (b->State() == Ball::BallState::Inactive) {
-            b->StartActivating(SpecialBall::RandomDirection(*this), self ? SpecialBall::ContentMaterial(*self) : nullptr);
-            if (Rigidbody2D* rb = b->Rigidbody(); rb && body) rb->SetVelocity(body->Velocity());
-        }
+        SpecialBall::Release(*b, parent, entry.second * GetScene().GetRandom().Range(0.45f, 0.75f), _ball.Get(), *this);
         if (++released % 9 == 0) co_await Wait::FixedStep();
     }
     SpecialBall::PlayPop(*this);
-    if (const Template* t = SplashTemplate.Get()) {
-        GameObject* splash = GetScene().Instantiate(*t, GetTransform().Position(), Quat::Identity());
-        if (splash && self)
-            for (ParticleSystem* ps : splash->GetComponentsInChildren<ParticleSystem>()) self->ColorizeParticleSystem(*ps);
-    }
+    SpecialBall::Splash(SplashTemplate, _ball.Get(), *this);
     GameObject::Destroy(&GetGameObject());
 }
 

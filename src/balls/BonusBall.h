@@ -36,7 +36,6 @@ public:
 private:
     void ActivateThisBall();
     Routine Release();
-    Routine Swell();
     void Take(Ball& ball);
 
     Handle<Ball> _ball;

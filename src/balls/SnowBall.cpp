@@ -112,11 +112,7 @@ void SnowBall::Update() {
 
 void SnowBall::OnCollisionEnter2D(const Collision2D& collision) {
     if (_splitting) return;
-    auto activeBall = [](const GameObject& other, const Component& self) {
-        const BallsManager* registry = self.GetScene().FindService<BallsManager>();
-        return registry && registry->FindActive(other) != nullptr;
-    };
-    if (SpecialBall::HitBursts(collision, *this, BreakForce, TargetCutter.Get(), activeBall)) Burst();
+    if (SpecialBall::HitBursts(collision, *this, BreakForce, TargetCutter.Get(), &SpecialBall::IsActiveBall)) Burst();
 }
 
 void SnowBall::Burst() {
@@ -126,34 +122,12 @@ void SnowBall::Burst() {
 }
 
 Routine SnowBall::BurstRoutine() {
-    float s0 = GetTransform().LocalScale().x;
-    for (float i = 0.0f; i < 1.0f; i += GetTime().DeltaTime() / 0.1f) {
-        float s = s0 + 0.25f * i * i;
-        GetTransform().SetLocalScale({s, s, s});
-        co_await Wait::Frame();
-    }
-    GetTransform().SetLocalScale({s0, s0, s0});
+    co_await SpecialBall::Swell(*this);
     Ball* self = _ball.Get();
-    if (const Template* t = SplashTemplate.Get()) {
-        GameObject* splash = GetScene().Instantiate(*t, GetTransform().Position(), Quat::Identity());
-        if (splash && self)
-            for (ParticleSystem* ps : splash->GetComponentsInChildren<ParticleSystem>()) self->ColorizeParticleSystem(*ps);
-    }
-    Rigidbody2D* body = self ? self->Rigidbody() : nullptr;
+    SpecialBall::Splash(SplashTemplate, self, *this);
     GameObject* parent = GetGameObject().ParentObject();
-    for (auto& [id, entry] : _content) {
-        Ball* b = entry.first.Get();
-        if (!b || b == self) continue;
-        GameObject& obj = b->GetGameObject();
-        obj.SetActive(true);
-        SpecialBall::Reparent(obj, parent);
-        obj.GetTransform().SetLocalScale({entry.second, entry.second, entry.second});
-        if (Collider2D* c = obj.GetComponent<Collider2D>()) c->SetIsTrigger(false);
-        if (b->State() == Ball::BallState::Inactive) {
-            b->StartActivating(SpecialBall::RandomDirection(*this), self ? SpecialBall::ContentMaterial(*self) : nullptr);
-            if (Rigidbody2D* rb = b->Rigidbody(); rb && body) rb->SetVelocity(body->Velocity());
-        }
-    }
+    for (auto& [id, entry] : _content)
+        if (Ball* b = entry.first.Get(); b && b != self) SpecialBall::Release(*b, parent, entry.second, self, *this);
     SpecialBall::PlayPop(*this);
     GameObject::Destroy(&GetGameObject());
 }

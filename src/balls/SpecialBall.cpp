@@ -1,7 +1,11 @@
 #include "balls/SpecialBall.h"
 
 #include "balls/Ball.h"
+#include "balls/BallsManager.h"
 #include "balls/BallsSoundManager.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Template.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/Material.h"
@@ -40,6 +44,42 @@ Vec2 SpecialBall::RandomDirection(const Component& self) {
 
 void SpecialBall::Reparent(GameObject& obj, GameObject* parent) {
     obj.GetTransform().SetParent(parent ? &parent->GetTransform() : nullptr, true);
+}
+
+bool SpecialBall::IsActiveBall(const GameObject& other, const Component& self) {
+    const BallsManager* registry = self.GetScene().FindService<BallsManager>();
+    return registry && registry->FindActive(other) != nullptr;
+}
+
+void SpecialBall::Release(Ball& ball, GameObject* parent, float scale, Ball* bursting, const Component& self) {
+    GameObject& obj = ball.GetGameObject();
+    obj.SetActive(true);
+    Reparent(obj, parent);
+    obj.GetTransform().SetLocalScale({scale, scale, scale});
+    if (Collider2D* c = obj.GetComponent<Collider2D>()) c->SetIsTrigger(false);
+    if (ball.State() != Ball::BallState::Inactive) return;
+    ball.StartActivating(RandomDirection(self), bursting ? ContentMaterial(*bursting) : nullptr);
+    Rigidbody2D* body = bursting ? bursting->Rigidbody() : nullptr;
+    if (Rigidbody2D* rb = ball.Rigidbody(); rb && body) rb->SetVelocity(body->Velocity());
+}
+
+Routine SpecialBall::Swell(Component& self) {
+    Transform& t = self.GetTransform();
+    float s0 = t.LocalScale().x;
+    for (float i = 0.0f; i < 1.0f; i += self.GetTime().DeltaTime() / 0.1f) {
+        float s = s0 + 0.25f * i * i;
+        t.SetLocalScale({s, s, s});
+        co_await Wait::Frame();
+    }
+    t.SetLocalScale({s0, s0, s0});
+}
+
+void SpecialBall::Splash(const TemplateRef& splash, Ball* bursting, const Component& self) {
+    const Template* t = splash.Get();
+    if (!t) return;
+    GameObject* copy = self.GetScene().Instantiate(*t, self.GetTransform().Position(), Quat::Identity());
+    if (copy && bursting)
+        for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>()) bursting->ColorizeParticleSystem(*ps);
 }
 
 void SpecialBall::PlayPop(const Component& self) {

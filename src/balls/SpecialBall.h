@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace df {
 
@@ -36,6 +37,15 @@ public:
     static void Reparent(GameObject& obj, GameObject* parent);
     /// Plays the burst pop of the scene's ball sounds, when it has them.
     static void PlayPop(const Component& self);
+    /// A hit counts when it comes from a ball that rolls freely (the bonus ball and snowball rule).
+    static bool IsActiveBall(const GameObject& other, const Component& self);
+    /// Lets one held ball out: awake again, under `parent` where it is, at `scale`; an inactive
+    /// one is activated in the bursting ball's colours and takes its velocity.
+    static void Release(Ball& ball, GameObject* parent, float scale, Ball* bursting, const Component& self);
+    /// The swell before a burst: 0.1 s of growing by up to a quarter, then the size it had.
+    static Routine Swell(Component& self);
+    /// A copy of `splash` where the ball bursts, tinted to the ball's hue.
+    static void Splash(const TemplateRef& splash, Ball* bursting, const Component& self);
 };
 
 }  // namespace df

@@ -82,12 +82,16 @@ std::shared_ptr<Mesh> GemMesh() {
 void RegisterMaterials() {
     RenderLibrary::RegisterMesh("Star", StarMesh());
     RenderLibrary::RegisterMesh("Gem", GemMesh());
-    RenderLibrary::RegisterMaterial("Sand", Textured("Sand", TextureGenerators::SandGrain(256, 11), Color::White(), 0.35f));
+    // Generated when first drawn: headless play never draws them.
+    auto sand = [](int size, uint64_t seed, Color base) {
+        return Texture::Lazy(size, size, [=] { return TextureGenerators::SandGrain(size, seed, base); });
+    };
+    RenderLibrary::RegisterMaterial("Sand", Textured("Sand", sand(256, 11, Color::Hex(0xE8B974)), Color::White(), 0.35f));
     RenderLibrary::RegisterMaterial(
-        "Wall", Textured("Wall", TextureGenerators::WallStrata(64, 256, 12), Color::White(), 0.5f));
-    RenderLibrary::RegisterMaterial(
-        "Back", Textured("Sand", TextureGenerators::SandGrain(256, 13, Color::Hex(0x9c6b3f)), Color::White(), 0.3f));
-    auto gravel = Textured("Sand", TextureGenerators::SandGrain(128, 14, Color::Hex(0x8d8f94)), Color::Hex(0xc9ccd1), 0.9f);
+        "Wall", Textured("Wall", Texture::Lazy(64, 256, [] { return TextureGenerators::WallStrata(64, 256, 12); }),
+                         Color::White(), 0.5f));
+    RenderLibrary::RegisterMaterial("Back", Textured("Sand", sand(256, 13, Color::Hex(0x9c6b3f)), Color::White(), 0.3f));
+    auto gravel = Textured("Sand", sand(128, 14, Color::Hex(0x8d8f94)), Color::Hex(0xc9ccd1), 0.9f);
     RenderLibrary::RegisterMaterial("Gravel", gravel);
     RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));
     RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "levels/Level.h"
 #include "levels/LevelConfigEntry.h"
+#include "levels/LevelLoader.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecording.h"
@@ -87,7 +88,7 @@ std::optional<int> GameSession::ResolveLevel(const std::string& nameOrNumber) {
         if (number < 1) return std::nullopt;
         return number - 1;
     }
-    auto catalogue = LevelConfigEntry().GetValue();
+    auto catalogue = LevelLoader::EffectiveCatalogue(LevelConfigEntry().GetValue());
     for (size_t i = 0; i < catalogue.levels.size(); ++i)
         if (catalogue.levels[i] == nameOrNumber) return static_cast<int>(i);
     return std::nullopt;

@@ -293,9 +293,11 @@ bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string
 // fan out (ten children each including the same file) must fail here rather than exhaust memory.
 constexpr size_t kMaxTemplateObjects = 20000;
 
-// `includes` counts the template files expanded on the way to this node, so an include nested
-// in an included file's children is bounded like one in its root.
-bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
+// take: the document is ours to take apart (read from text, or expanded here; never const), so
+// field values are moved into the template instead of copied. `includes` counts the template
+// files expanded on the way to this node, so an include nested in an included file's children is
+// bounded like one in its root.
+bool ParseNode(const Json& j, bool take, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
                std::string& error, int includes = 0) {
     if (nodes.size() >= kMaxTemplateObjects) {
         error = parentPath + ": more than " + std::to_string(kMaxTemplateObjects) + " objects";
@@ -318,7 +320,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
         size_t slash = n.path.find('/');
         std::string prefix = slash == std::string::npos ? "" : n.path.substr(slash + 1);
         if (!ExpandInclude(j, n.path, prefix, expanded, error, includes)) return false;
-        return ParseNode(expanded, parent, parentPath, nodes, error, includes + 1);
+        return ParseNode(expanded, true, parent, parentPath, nodes, error, includes + 1);
     }
     static const char* kKnown[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                                    "children", "note"};
@@ -372,7 +374,8 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
                     return error = n.path + ": " + typeName + "." + it.key() + ": " + bad + " is too large (" +
                                    BoundsRule() + ")",
                            false;
-                cd.fields[it.key()] = it.value();
+                if (take) cd.fields[it.key()] = std::move(const_cast<Json&>(it.value()));
+                else cd.fields[it.key()] = it.value();
             }
             n.components.push_back(std::move(cd));
         }
@@ -384,7 +387,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
     if (j.contains("children")) {
         if (!j["children"].is_array()) return error = path + ": children: expected an array", false;
         for (const auto& c : j["children"])
-            if (!ParseNode(c, index, path, nodes, error, includes)) return false;
+            if (!ParseNode(c, take, index, path, nodes, error, includes)) return false;
     }
     return true;
 }
@@ -392,6 +395,11 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
 }  // namespace
 
 std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string& source, std::string& error) {
+    return FromDocument(doc, false, source, error);
+}
+
+std::shared_ptr<Template> Template::FromDocument(const Json& doc, bool take, const std::string& source,
+                                                 std::string& error) {
     auto t = std::make_shared<Template>();
     t->_source = source;
     if (!doc.is_object() || !doc.contains("root")) {
@@ -400,7 +408,7 @@ std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string&
     }
     if (doc.contains("note") && doc["note"].is_string()) t->_note = doc["note"].get<std::string>();
     std::string e;
-    if (!ParseNode(doc["root"], -1, "", t->_nodes, e)) {
+    if (!ParseNode(doc["root"], take, -1, "", t->_nodes, e)) {
         error = source + ": " + e;
         return nullptr;
     }
@@ -422,7 +430,7 @@ std::shared_ptr<Template> Template::FromText(const std::string& text, const std:
         error = source + ": not valid JSON: " + why;
         return nullptr;
     }
-    return FromJson(*doc, source, error);
+    return FromDocument(*doc, true, source, error);
 }
 
 // ---------------------------------------------------------------------------------------------
