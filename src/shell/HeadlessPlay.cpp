@@ -25,6 +25,21 @@ constexpr int kSettledFramesBeforeGivingUp = 120;
 
 }  // namespace
 
+bool TruckTapper::Step(GameSession& session, Level& level, InputSystem& input) {
+    if (_tapped) return true;
+    if (!level.MinBallsCollected() || !level.FinishBucket) {
+        _settledFrames = 0;
+        return false;
+    }
+    _settledFrames = level.IsEverythingSettled() ? _settledFrames + 1 : 0;
+    if (_settledFrames <= kSettledFramesBeforeTap) return false;
+    Vec2 p = session.WorldToScreen(level.FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
+    input.Feed({InputEvent::Kind::FingerDown, 0, p});
+    input.Feed({InputEvent::Kind::FingerUp, 0, p});
+    _tapped = true;
+    return true;
+}
+
 bool SelectStartLevel(const std::string& level) {
     if (auto index = GameSession::ResolveLevel(level)) {
         GameData data(false);
@@ -52,6 +67,8 @@ nlohmann::ordered_json HeadlessPlayResult::ToJson() const {
     out["stars"] = stars;
     out["won"] = won;
     out["simulatedSeconds"] = std::round(simulatedSeconds * 1000.0) / 1000.0;
+    out["frames"] = frames;
+    if (tappedFrame > 0) out["tappedFrame"] = tappedFrame;
     out["wallMilliseconds"] = std::round(wallMilliseconds * 10.0) / 10.0;
     return out;
 }
@@ -95,25 +112,20 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     GameManager* gm = session.Manager();
     result.bonus = gm->IsBonusLevel();
     InputSystem& input = session.GetScene().GetSystem<InputSystem>();
-    bool tapped = false;
+    TruckTapper tapper;
     int settledFrames = 0;
     while (keepGoing && result.simulatedSeconds < options.seconds && gm->GetState() != GameManager::State::ResultScreen) {
         Level* current = levelHandle.Get();
         if (!current) break;
-        if (!tapped && current->MinBallsCollected() && current->FinishBucket) {
-            settledFrames = current->IsEverythingSettled() ? settledFrames + 1 : 0;
-            if (settledFrames > kSettledFramesBeforeTap) {
-                Vec2 p = session.WorldToScreen(current->FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
-                input.Feed({InputEvent::Kind::FingerDown, 0, p});
-                input.Feed({InputEvent::Kind::FingerUp, 0, p});
-                tapped = true;
-            }
-        } else if (!tapped && current->IsEverythingSettled() && result.simulatedSeconds > 3.0 &&
+        if (!tapper.Tapped() && current->MinBallsCollected() && current->FinishBucket) {
+            if (tapper.Step(session, *current, input)) result.tappedFrame = session.GetScene().GetTime().FrameCount();
+        } else if (!tapper.Tapped() && current->IsEverythingSettled() && result.simulatedSeconds > 3.0 &&
                    (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {
             if (++settledFrames > kSettledFramesBeforeGivingUp) break;
         }
         keepGoing = step();
     }
+    result.frames = session.GetScene().GetTime().FrameCount();
     Level* current = levelHandle.Get();
     result.delivered = current && current->FinishBucket ? current->FinishBucket->GetTotalContactedBalls() : 0;
     result.won = gm->GetState() == GameManager::State::ResultScreen;

@@ -13,6 +13,22 @@
 namespace df {
 
 class GameSession;
+class InputSystem;
+class Level;
+
+/// Taps the truck as a player would once the minimum is in and everything has rested for a
+/// moment: the simulator's plays and the window's replays finish the level the same way.
+class TruckTapper {
+public:
+    /// Looks at the level after a frame; feeds a tap on the truck into `input` when it is time.
+    /// True from the frame it tapped on.
+    bool Step(GameSession& session, Level& level, InputSystem& input);
+    bool Tapped() const { return _tapped; }
+
+private:
+    int _settledFrames = 0;
+    bool _tapped = false;
+};
 
 /// What one headless play is asked to do.
 struct HeadlessPlayOptions {
@@ -44,6 +60,9 @@ struct HeadlessPlayResult {
     int stars = 0;
     bool won = false;
     double simulatedSeconds = 0.0;
+    /// Frames played in all, and the frame the truck was tapped on (0: never).
+    int64_t frames = 0;
+    int64_t tappedFrame = 0;
     double wallMilliseconds = 0.0;
 
     nlohmann::ordered_json ToJson() const;
