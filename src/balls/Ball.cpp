@@ -7,7 +7,7 @@
 #include "balls/BallsSoundManager.h"
 #include "balls/MarkComponent.h"
 #include "sdk/Mavlo.h"
-#include "core/GameManager.h"
+#include "events/SessionData.h"
 #include "devices/containers/HoleWithBalls.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -31,16 +31,6 @@ void Ball::Describe(FieldList<Ball>& f) {
     f("splashTemplate", &Ball::splashTemplate)("splash2Template", &Ball::splash2Template);
 }
 
-namespace {
-BallsMaterialManager* Materials() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->BallsMaterialManager.Get() : nullptr;
-}
-BallsManager* Registry() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->BallsManager.Get() : nullptr;
-}
-}  // namespace
 
 void Ball::Awake() {
     GameObject& g = GetGameObject();
@@ -48,7 +38,7 @@ void Ball::Awake() {
     _rigidbody = g.GetComponent<Rigidbody2D>();
     ResetStyle();
     SetState(currentState);
-    if (BallsManager* m = Registry()) m->AddBall(*this);
+    if (BallsManager* m = GetScene().FindService<BallsManager>()) m->AddBall(*this);
     Ugly();
 }
 
@@ -65,7 +55,7 @@ BallUgly* Ball::Ugly() {
 
 const BallStyle* Ball::Style() {
     if (!_style)
-        if (BallsMaterialManager* m = Materials()) _style = m->GetCurrentBallStyle();
+        if (BallsMaterialManager* m = GetScene().FindService<BallsMaterialManager>()) _style = m->GetCurrentBallStyle();
     return _style;
 }
 
@@ -75,7 +65,7 @@ void Ball::OnFirstActivation() {
     ResetScale();
     ResetZPosition();
     ResetRotation();
-    if (BallsMaterialManager* m = Materials())
+    if (BallsMaterialManager* m = GetScene().FindService<BallsMaterialManager>())
         if (auto* effect = m->GetCurrentBallEffect()) effect->ApplyToBall(*this);
 }
 
@@ -98,7 +88,7 @@ void Ball::RefreshStyle() {
 }
 
 void Ball::ResetStyle() {
-    if (BallsMaterialManager* m = Materials()) _style = m->GetCurrentBallStyle();
+    if (BallsMaterialManager* m = GetScene().FindService<BallsMaterialManager>()) _style = m->GetCurrentBallStyle();
     _activeMaterial.reset();
     BallStyleTransform::Instance().Apply(*this, Style(), currentState);
     if (HasStarted()) {
@@ -150,10 +140,10 @@ void Ball::StartActivating(Vec2 hitDirection, std::shared_ptr<Material> suggeste
     if (suggestedMaterial) _activeMaterial = std::move(suggestedMaterial);
     SetState(BallState::Activating);
     Ugly()->SetFollowedByCamera(true);
-    if (BallsManager* m = Registry()) m->AddBall(*this);
+    if (BallsManager* m = GetScene().FindService<BallsManager>()) m->AddBall(*this);
     Invoke(0.03, [this] { Activate(); });
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->sessionData.IsBonusLevel) {
+    const SessionData* session = GetScene().FindService<SessionData>();
+    if (session && session->IsBonusLevel) {
         if (GameObject* parent = GetGameObject().ParentObject(); parent && !parent->GetComponent<MarkComponent>()) {
             parent->AddComponent<MarkComponent>();
             if (BallsSoundManager* s = BallsSoundManager::Find(GetScene())) s->LightImpact();
@@ -225,7 +215,7 @@ void Ball::OnContact(const Collision2D& collision, bool first) {
         if (BallsSoundManager* s = BallsSoundManager::Find(GetScene()))
             s->OnBallsCollision(collision.relativeVelocity.Length(), GetTransform().Position(), other);
     if (!other) return;
-    BallsManager* m = Registry();
+    BallsManager* m = GetScene().FindService<BallsManager>();
     if (!m) return;
     if (Ball* b = m->FindInactive(*other)) {
         Vec2 normal = collision.contactCount > 0 ? collision.contacts[0].normal : collision.normal;
@@ -300,7 +290,7 @@ bool Ball::IsTexturedBall() {
 }
 
 void Ball::OnDestroy() {
-    if (BallsManager* m = Registry()) m->RemoveBall(GetGameObject());
+    if (BallsManager* m = GetScene().FindService<BallsManager>()) m->RemoveBall(GetGameObject());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,7 +323,7 @@ BallStyleTransform& BallStyleTransform::Instance() {
 }
 
 void BallStyleTransform::Apply(Ball& ball, const BallStyle* style, Ball::BallState state) {
-    BallsMaterialManager* mm = Materials();
+    BallsMaterialManager* mm = ball.GetScene().FindService<BallsMaterialManager>();
     if (!mm) return;
     const BallsMaterialManager::SelectedBall& selected = mm->SelectedBallRecord();
     bool textured = style && style->type == BallStyle::Type::Textured &&

@@ -3,7 +3,7 @@
 #include "balls/Ball.h"
 #include "balls/BallsCounter.h"
 #include "balls/BallsManager.h"
-#include "core/GameManager.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
 
@@ -23,9 +23,9 @@ int BallCountHelper::CountBalls(const GameObject& root) {
 }
 
 int BallCountHelper::CountAvailableBalls(const BallsCounter& finishBucket) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->BallsManager) return 0;
-    const BallsManager& m = *gm->BallsManager;
+    const BallsManager* registry = finishBucket.GetScene().FindService<BallsManager>();
+    if (!registry) return 0;
+    const BallsManager& m = *registry;
     Ball* top = m.FindHighestActiveBall();
     if (!top) return 0;
     float topY = top->Rigidbody()->Position().y;

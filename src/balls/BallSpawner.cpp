@@ -2,9 +2,9 @@
 
 #include "balls/BallsMaterialManager.h"
 #include "sdk/Mavlo.h"
-#include "core/GameManager.h"
-#include "platform/core/Log.h"
+#include "events/SessionData.h"
 #include "platform/scene/Scene.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
 
@@ -19,9 +19,10 @@ void BallSpawner::Describe(FieldList<BallSpawner>& f) {
 
 void BallSpawner::SpawnBalls() {
     auto cfg = Mavlo::gameConfig();
-    GameManager* gm = GameManager::Instance();
-    const BallStyle* style = gm && gm->BallsMaterialManager ? gm->BallsMaterialManager->GetCurrentBallStyle() : nullptr;
-    bool bonus = gm && gm->sessionData.IsBonusLevel;
+    const BallsMaterialManager* materials = GetScene().FindService<BallsMaterialManager>();
+    const BallStyle* style = materials ? materials->GetCurrentBallStyle() : nullptr;
+    const SessionData* session = GetScene().FindService<SessionData>();
+    bool bonus = session && session->IsBonusLevel;
     bool textured = style && style->type == BallStyle::Type::Textured;
     int medium = !bonus && (cfg->mediumBallsEverywhere != 0 || textured) ? mediumBallCount : 0;
     for (int i = 0; i < count - medium; ++i) SpawnBall(cfg->ballSizeMin, cfg->ballSizeMax, Ball::BallType::Small);

@@ -1,6 +1,6 @@
 #include "balls/BallsMaterialManager.h"
 
-#include "core/GameManager.h"
+#include "events/SessionData.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Scene.h"
@@ -46,8 +46,8 @@ const BallStyle* BallsMaterialManager::GetCurrentBallStyle() const {
 }
 
 std::shared_ptr<Material> BallsMaterialManager::GetMaterialForBall() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->sessionData.IsBonusLevel && bonusLevelGemMaterial) return bonusLevelGemMaterial;
+    const SessionData* session = GetScene().FindService<SessionData>();
+    if (session && session->IsBonusLevel && bonusLevelGemMaterial) return bonusLevelGemMaterial;
     if (ballsMaterials.empty()) return inactiveBallMaterial;
     return ballsMaterials[static_cast<size_t>(GetScene().GetRandom().Range(0, static_cast<int>(ballsMaterials.size())))];
 }

@@ -9,7 +9,7 @@ namespace df {
 
 static const ComponentRegistration<BallsSoundManager> kSounds("BallsSoundManager");
 
-BallsSoundManager* BallsSoundManager::Find(Scene& scene) { return scene.FindObjectOfType<BallsSoundManager>(); }
+BallsSoundManager* BallsSoundManager::Find(Scene& scene) { return scene.FindService<BallsSoundManager>(); }
 
 Handle<AudioSource> BallsSoundManager::MakeSource(const char* clip, float volume) {
     GameObject* g = GetScene().CreateObject(clip, &GetTransform());

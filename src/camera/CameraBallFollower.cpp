@@ -4,7 +4,7 @@
 
 #include "balls/Ball.h"
 #include "balls/BallsCounter.h"
-#include "core/GameManager.h"
+#include "events/EventsManager.h"
 #include "levels/Level.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -29,23 +29,22 @@ void CameraBallFollower::Awake() {
     _targetX = p.x;
     _targetY = p.y;
     GetScene().RegisterService(*this);
-    if (GameManager* gm = GameManager::Instance(); gm && !_subscribed) {
-        gm->GetEvents().GameInput.Add(this, &CameraBallFollower::OnGameInput);
-        gm->GetEvents().LevelStarted.Add(this, &CameraBallFollower::OnLevelStarted);
+    if (EventsManager* events = GetScene().FindService<EventsManager>(); events && !_subscribed) {
+        events->GameInput.Add(this, &CameraBallFollower::OnGameInput);
+        events->LevelStarted.Add(this, &CameraBallFollower::OnLevelStarted);
         _subscribed = true;
     }
 }
 
 void CameraBallFollower::OnDestroy() {
-    if (GameManager* gm = GameManager::Instance(); gm && _subscribed) {
-        gm->GetEvents().GameInput.Remove(this, &CameraBallFollower::OnGameInput);
-        gm->GetEvents().LevelStarted.Remove(this, &CameraBallFollower::OnLevelStarted);
+    if (EventsManager* events = GetScene().FindService<EventsManager>(); events && _subscribed) {
+        events->GameInput.Remove(this, &CameraBallFollower::OnGameInput);
+        events->LevelStarted.Remove(this, &CameraBallFollower::OnLevelStarted);
     }
 }
 
 void CameraBallFollower::OnLevelStarted() {
-    if (GameManager* gm = GameManager::Instance())
-        if (Level* level = gm->GetCurrentLevel()) levelWidth = level->additionalWidth;
+    if (Level* level = GetScene().FindService<Level>()) levelWidth = level->additionalWidth;
 }
 
 void CameraBallFollower::OnGameInput(bool inputHitGround) {

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "camera/CameraBallFollower.h"
-#include "core/GameManager.h"
+#include "events/BaseEventsManager.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Serialization.h"
@@ -26,16 +27,16 @@ void ScrollLevelSlider::Start() {
     _group = GetGameObject().GetComponent<CanvasGroup>();
     if (!_group) _group = GetGameObject().AddComponent<CanvasGroup>();
     if (Slider* s = _slider.Get()) lastPosition = s->Value();
-    if (GameManager* gm = GameManager::Instance(); gm && !_subscribed) {
-        gm->GetEvents().SubscriptionStatusChanged.Add(this, &ScrollLevelSlider::RefreshVisibility);
+    if (BaseEventsManager* events = GetScene().FindService<BaseEventsManager>(); events && !_subscribed) {
+        events->SubscriptionStatusChanged.Add(this, &ScrollLevelSlider::RefreshVisibility);
         _subscribed = true;
     }
     RefreshVisibility();
 }
 
 void ScrollLevelSlider::OnDestroy() {
-    if (GameManager* gm = GameManager::Instance(); gm && _subscribed)
-        gm->GetEvents().SubscriptionStatusChanged.Remove(this, &ScrollLevelSlider::RefreshVisibility);
+    if (BaseEventsManager* events = GetScene().FindService<BaseEventsManager>(); events && _subscribed)
+        events->SubscriptionStatusChanged.Remove(this, &ScrollLevelSlider::RefreshVisibility);
 }
 
 void ScrollLevelSlider::RefreshVisibility() {

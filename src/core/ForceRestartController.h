@@ -15,10 +15,18 @@ public:
     void Update() {}
     void RestartTimers() {}
     void LevelCompletionPossibilityUpdate(bool /*isImpossibleToCompleteLevel*/) {}
-    bool _inputReceived = false;
+    /// The player dragged: stuck detection counts from now.
+    void OnInputReceived() {
+        _inputReceived = true;
+        RestartTimers();
+    }
+    /// A level starts: nothing counts until the player drags in it.
+    void ClearInputReceived() { _inputReceived = false; }
+    bool InputReceived() const { return _inputReceived; }
 
 private:
     void OnLevelStarted() { _inputReceived = false; }
+    bool _inputReceived = false;
     EventsManager& _events;
 };
 

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "core/GameScreens.h"
+
 #include <cmath>
 #include <utility>
 
@@ -24,10 +26,7 @@
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
 #include "progress/GameVisualData.h"
-#include "sdk/Mavlo.h"
 #include "services/AnalyticsManager.h"
-#include "ui/GameUIManager.h"
-#include "ui/WinScreenManager.h"
 
 namespace df {
 
@@ -38,25 +37,25 @@ std::string GameManager::s_forcedLevel;
 
 void GameManager::Describe(FieldList<GameManager>& f) {
     f("finishTemplates", &GameManager::finishTemplates)("CameraFollower", &GameManager::CameraFollower);
-    f("WinScreenManager", &GameManager::WinScreenManager)("BallsMaterialManager", &GameManager::BallsMaterialManager);
+    f("BallsMaterialManager", &GameManager::BallsMaterialManager);
     f("BallsManager", &GameManager::BallsManager)("RatioToWin", &GameManager::RatioToWin);
     f("RatioTo1Star", &GameManager::RatioTo1Star)("RatioTo2Stars", &GameManager::RatioTo2Stars);
-    f("RatioTo3Stars", &GameManager::RatioTo3Stars)("uiManager", &GameManager::uiManager);
+    f("RatioTo3Stars", &GameManager::RatioTo3Stars);
 }
+
+GameScreens* GameManager::Screens() const { return GetScene().FindService<GameScreens>(); }
 
 void GameManager::Awake() {
     if (s_instance && s_instance != this) GameObject::DestroyImmediate(&s_instance->GetGameObject());
     s_instance = this;
     GetScene().RegisterService(*this);
+    GetScene().RegisterService<GameFlow>(*this);
+    GetScene().RegisterService(sessionData, *this);
     if (df::BallsMaterialManager* m = BallsMaterialManager.Get()) m->Init();
     Init();
 }
 
 void GameManager::OnDestroy() {
-    if (_eventsManager) {
-        GetScene().UnregisterService(*_eventsManager);
-        GetScene().UnregisterService<BaseEventsManager>(*_eventsManager);
-    }
     if (s_instance != this) return;
     s_instance = nullptr;
     GameLogicUtil::ClearActiveScene();
@@ -69,8 +68,8 @@ void GameManager::Init() {
     _data = std::make_unique<GameData>(true);
     _visualData = std::make_unique<GameVisualData>(*_data, nullptr);
     _eventsManager = std::make_unique<EventsManager>();
-    GetScene().RegisterService(*_eventsManager);
-    GetScene().RegisterService<BaseEventsManager>(*_eventsManager);
+    GetScene().RegisterService(*_eventsManager, *this);
+    GetScene().RegisterService<BaseEventsManager>(*_eventsManager, *this);
     _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;
@@ -104,24 +103,14 @@ void GameManager::StartLevel(bool restart, bool forceShowMenu) {
     if (CameraFollower) CameraFollower->SetActive(true);
     Log::Info(std::string("Starting level: ") + (_isBonusLevel ? "bonus" : std::to_string(level + 1)));
     _levelFinishFeedbackController.Reset();
-    _forceRestartController->_inputReceived = false;
+    _forceRestartController->ClearInputReceived();
     InstantiateLevel();
     Level* current = _currentLevel.Get();
     if (!current) return;
-
-    int carId = _data->GetCarsData()->GetSelectedCarId();
-    const Template* truck = nullptr;
-    if (!finishTemplates.empty())
-        truck = finishTemplates[static_cast<size_t>(std::clamp(carId, 0, static_cast<int>(finishTemplates.size()) - 1))].Get();
-    if (truck) {
-        Vec3 at = current->GetFinishPlace() ? current->GetFinishPlace()->Position() : Vec3{};
-        GameObject* copy = GetScene().Instantiate(*truck, at, Quat::Identity(), &current->GetTransform());
-        if (copy) current->FinishBucket = copy->GetComponent<BallsCounter>();
-    }
-    if (!current->FinishBucket) Log::Error("The truck of car " + std::to_string(carId) + " could not be placed");
-    current->OnInitialized();
+    if (!current->FinishBucket)
+        Log::Error("The truck of car " + std::to_string(_data->GetCarsData()->GetSelectedCarId()) + " could not be placed");
     if (CameraFollower) CameraFollower->MoveToStart(*current);
-    if (uiManager) uiManager->OnLevelStarted();
+    if (GameScreens* ui = Screens()) ui->OnLevelStarted();
     std::string name = current->definition ? current->definition->GetName() : "";
     if (_isBonusLevel) _analytics->LogBonusLevelStarted(level + 1, name);
     else _analytics->LogLevelStarted(level + 1, name);
@@ -137,9 +126,17 @@ void GameManager::InstantiateLevel() {
         Log::Error("The game manager has no level loader");
         return;
     }
-    Level* forced = _forcedLevel.empty() ? nullptr : loader->InstantiateLevelNamed(_forcedLevel);
+    // The level wakes complete: bonus or not, its win ratio, and the selected car's truck to park.
+    LevelSetUp setUp;
+    setUp.isBonus = _isBonusLevel;
+    setUp.ratioToWin = RatioToWin;
+    int carId = _data->GetCarsData()->GetSelectedCarId();
+    if (!finishTemplates.empty())
+        setUp.truck =
+            finishTemplates[static_cast<size_t>(std::clamp(carId, 0, static_cast<int>(finishTemplates.size()) - 1))].Get();
+    Level* forced = _forcedLevel.empty() ? nullptr : loader->InstantiateLevelNamed(_forcedLevel, setUp);
     if (forced) _currentLevel = forced;
-    else _currentLevel = _isBonusLevel ? loader->InstantiateBonusLevel(level) : loader->InstantiateLevel(level);
+    else _currentLevel = _isBonusLevel ? loader->InstantiateBonusLevel(level, setUp) : loader->InstantiateLevel(level, setUp);
 }
 
 void GameManager::Update() {
@@ -168,7 +165,7 @@ void GameManager::Update() {
                 }
                 if (delivered > RatioTo3Stars * total) {
                     level->ShowStars(3);
-                    if (uiManager) uiManager->SetLevelSliderHidden(true);
+                    if (GameScreens* ui = Screens()) ui->SetLevelSliderHidden(true);
                     _levelFinishFeedbackController.TryFeedback(3);
                     level->ShowPerfect();
                 }
@@ -197,7 +194,7 @@ void GameManager::MoveCameraToBall() {
 
 void GameManager::ProcessFinish(float delay) {
     _state = State::AwaitingResultScreen;
-    _timeToWinScreen = uiManager ? uiManager->winAnimationTimeout : 2.5f;
+    _timeToWinScreen = Screens() ? Screens()->WinAnimationTimeout() : 2.5f;
     _eventsManager->AwaitingResultScreen.Invoke();
     if (Level* level = _currentLevel.Get()) level->OnFinish();
     if (delay > 0.0f) Invoke(delay, [this] { PlayFinishAnimation(); });
@@ -223,13 +220,13 @@ void GameManager::PlayFinishAnimation() {
         if (carrier) ballObject->GetTransform().SetParent(carrier, true);
     }
     animator->SetTrigger(Finish);
-    if (uiManager) uiManager->PlayCarDriveOff(0.2f);
+    if (GameScreens* ui = Screens()) ui->PlayCarDriveOff(0.2f);
     if (CameraFollower) {
         CameraFollower->SetTimeToStartMoving(0.0f);
         CameraFollower->SetTimeToStopScrollFocus(0.0f);
         CameraFollower->SetForceToFinish(true);
     }
-    if (uiManager) uiManager->SetLevelSliderHidden(true);
+    if (GameScreens* ui = Screens()) ui->SetLevelSliderHidden(true);
 }
 
 void GameManager::ShowWinScreenNow() {
@@ -256,7 +253,7 @@ void GameManager::OnLevelCompleted() {
     _finishPlayingAnimator.Reset();
     _eventsManager->LevelCompleted.Invoke();
     if (current) current->OnUiShown();
-    if (WinScreenManager) WinScreenManager->OnLevelCompleted();
+    if (VictoryFlow* victory = GetScene().FindService<VictoryFlow>()) victory->OnLevelCompleted();
 }
 
 int GameManager::GetNextLevel(int level, int offset) const {
@@ -291,7 +288,7 @@ void GameManager::GoToLevelOffset(int offset, bool forceShowMenu) {
 }
 
 void GameManager::RequestStoreReview() {
-    if (uiManager) uiManager->ShowRateApp();
+    if (GameScreens* ui = Screens()) ui->ShowRateApp();
 }
 
 void GameManager::RestartLevel() {
@@ -342,8 +339,7 @@ void GameManager::ForceFinishAnimation() {
 
 void GameManager::OnGameInput(bool inputHitGround) {
     _eventsManager->GameInput.Invoke(inputHitGround);
-    _forceRestartController->_inputReceived = true;
-    _forceRestartController->RestartTimers();
+    _forceRestartController->OnInputReceived();
 }
 
 void GameManager::OnMinimumBallsCollected() { _levelFinishFeedbackController.TryFeedback(0); }

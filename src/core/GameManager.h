@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "events/EventsManager.h"
 #include "core/LevelFinishFeedbackController.h"
+#include "events/EventsManager.h"
+#include "events/GameFlow.h"
 #include "events/SessionData.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TemplateRef.h"
@@ -19,15 +20,14 @@ class BallsMaterialManager;
 class CameraBallFollower;
 class ForceRestartController;
 class GameData;
-class GameUIManager;
+class GameScreens;
 class GameVisualData;
 class Level;
 class LevelLoader;
-class WinScreenManager;
 
 /// The single controller of the game scene: starts levels, watches the running one every
 /// frame, finishes it and hands over to the result screens. Every level transition passes here.
-class GameManager : public Component {
+class GameManager : public Component, public GameFlow {
 public:
     enum class State : int { Playing = 0, AwaitingResultScreen = 1, ResultScreen = 2 };
 
@@ -39,14 +39,12 @@ public:
 
     std::vector<TemplateRef> finishTemplates;
     Handle<df::CameraBallFollower> CameraFollower;
-    Handle<df::WinScreenManager> WinScreenManager;
     Handle<df::BallsMaterialManager> BallsMaterialManager;
     Handle<df::BallsManager> BallsManager;
     float RatioToWin = 0.4f;
     float RatioTo1Star = 0.5f;
     float RatioTo2Stars = 0.65f;
     float RatioTo3Stars = 0.8f;
-    Handle<GameUIManager> uiManager;
     SessionData sessionData;
     static constexpr const char* Finish = "finish";
 
@@ -64,9 +62,9 @@ public:
     void ForceRestartLevel();
     void SkipLevel();
     void ForceCompleteLevel();
-    void ForceFinishAnimation();
+    void ForceFinishAnimation() override;
     void GoToLevelOffset(int offset, bool forceShowMenu);
-    void OnGameInput(bool inputHitGround);
+    void OnGameInput(bool inputHitGround) override;
     /// The level index `offset` away from `level`, wrapping negative indexes to the list's end.
     int GetNextLevel(int level, int offset) const;
 
@@ -80,6 +78,8 @@ public:
 
 private:
     void Init();
+    /// The screens over the level; none in a scene built without them (tools, tests).
+    GameScreens* Screens() const;
     void StartLevel(bool restart) { StartLevel(restart, false); }
     void StartLevel(bool restart, bool forceShowMenu);
     void InstantiateLevel();

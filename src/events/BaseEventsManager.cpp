@@ -1,12 +1,16 @@
 #include "events/BaseEventsManager.h"
 
-#include "progress/GameLogicUtil.h"
-
 namespace df {
+
+namespace {
+void (*g_subscriptionRefresh)() = nullptr;
+}
+
+void BaseEventsManager::SetSubscriptionRefresh(void (*refresh)()) { g_subscriptionRefresh = refresh; }
 
 void BaseEventsManager::OnSubscriptionStatusChanged() {
     SubscriptionStatusChanged.Invoke();
-    GameLogicUtil::RefreshSubscriptionRelatedStuffState();
+    if (g_subscriptionRefresh) g_subscriptionRefresh();
 }
 
 }  // namespace df

@@ -15,6 +15,10 @@ public:
 
     /// Raises SubscriptionStatusChanged, then refreshes the premium state even with no listener.
     void OnSubscriptionStatusChanged();
+
+    /// The premium refresh that follows every subscription change. The player-data rules sit
+    /// above the hub, so they install it (once, at start-up).
+    static void SetSubscriptionRefresh(void (*refresh)());
     void OnSubscriptionActiveDaysChanged() { SubscriptionActiveDaysChanged.Invoke(); }
     void OnPurchaserInitialized() { PurchaserInitialized.Invoke(); }
 };

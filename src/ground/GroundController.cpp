@@ -4,7 +4,7 @@
 
 #include "camera/CameraBallFollower.h"
 #include "sdk/Mavlo.h"
-#include "core/GameManager.h"
+#include "events/GameFlow.h"
 #include "ground/Convert.h"
 #include "ground/Ground.h"
 #include "ground/GroundGeometry.h"
@@ -171,7 +171,7 @@ bool GroundController::HandleInput() {
         }
     }
     if (attempted)
-        if (GameManager* gm = GameManager::Instance()) gm->OnGameInput(_groundHitOnInput);
+        if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->OnGameInput(_groundHitOnInput);
     return attempted;
 }
 

@@ -1,5 +1,6 @@
 #include "levels/ChunkedLevel.h"
 
+#include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 
 namespace df {
@@ -8,6 +9,7 @@ static const ComponentRegistration<ChunkedLevel> kChunkedLevel("ChunkedLevel");
 
 void ChunkedLevel::Awake() {
     _loadComplete = false;
+    GetScene().RegisterService<Level>(*this);
     if (!Assemble()) return;
     SetUpLevel();
     _loadComplete = true;

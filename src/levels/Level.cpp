@@ -10,8 +10,8 @@
 #include "balls/FinishEntityController.h"
 #include "balls/FinishPlace.h"
 #include "balls/ForceCompleteBallsFiller.h"
-#include "sdk/Mavlo.h"
-#include "core/GameManager.h"
+#include "events/EventsManager.h"
+#include "events/GameFlow.h"
 #include "ground/GroundController.h"
 #include "levels/BonusLevel.h"
 #include "platform/animation/Animator.h"
@@ -20,6 +20,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/Label.h"
 #include "sdk/Mavlo.h"
 
@@ -31,14 +32,23 @@ void Level::Describe(FieldList<Level>& f) {
     f("GroundController", &Level::GroundController)("additionalWidth", &Level::additionalWidth);
 }
 
-void Level::Awake() { SetUpLevel(); }
+void Level::Configure(LevelSetUp setUp) {
+    definition = setUp.definition;
+    _setUpInfo = std::move(setUp);
+    _configured = true;
+}
+
+void Level::Awake() {
+    GetScene().RegisterService(*this);  // the scene's current level: only one exists at a time
+    SetUpLevel();
+}
 
 void Level::SetUpLevel() {
     if (_setUp) return;
     _setUp = true;
     GameObject& self = GetGameObject();
-    GameManager* gm = GameManager::Instance();
-    _isBonus = gm ? gm->sessionData.IsBonusLevel : self.GetComponent<BonusLevel>() != nullptr;
+    // A level copied by a tool without a set-up tells a bonus level by its component.
+    _isBonus = _configured ? _setUpInfo.isBonus : self.GetComponent<BonusLevel>() != nullptr;
 
     FinishPlace = self.GetComponentInChildren<df::FinishPlace>();
     for (BallSpawner* spawner : self.GetComponentsInChildren<BallSpawner>()) spawner->SpawnBalls();
@@ -58,8 +68,17 @@ void Level::SetUpLevel() {
     }
 
     BallsOnStart = BallCountHelper::CountBalls(self);
-    float ratio = gm ? gm->RatioToWin : 0.4f;
-    BallsToWin = _isBonus ? 1 : static_cast<int>(ratio * static_cast<float>(BallsOnStart));
+    BallsToWin = _isBonus ? 1 : static_cast<int>(_setUpInfo.ratioToWin * static_cast<float>(BallsOnStart));
+    ParkTruck();
+}
+
+void Level::ParkTruck() {
+    const Template* truck = _setUpInfo.truck;
+    if (!truck) return;
+    Vec3 at = FinishPlace ? FinishPlace->GetTransform().Position() : Vec3{};
+    GameObject* copy = GetScene().Instantiate(*truck, at, Quat::Identity(), &GetTransform());
+    if (copy) FinishBucket = copy->GetComponent<BallsCounter>();
+    if (FinishBucket) OnInitialized();
 }
 
 void Level::OnInitialized() {
@@ -88,7 +107,7 @@ void Level::Update() {
     }
     if (!_firstBallCollected && b > 0) {
         _firstBallCollected = true;
-        if (GameManager* gm = GameManager::Instance()) gm->GetEvents().OnFirstBallCollected();
+        if (EventsManager* events = GetScene().FindService<EventsManager>()) events->OnFirstBallCollected();
     }
     if (!_minBallsCollected && b >= BallsToWin) {
         if (FinishPlace)
@@ -96,7 +115,7 @@ void Level::Update() {
         fireworksSpawned = true;
         _minBallsCollected = true;
         if (FinishPlace && FinishPlace->CompletedSound) FinishPlace->CompletedSound->Play();
-        if (GameManager* gm = GameManager::Instance()) gm->GetEvents().OnMinimumBallsCollected();
+        if (EventsManager* events = GetScene().FindService<EventsManager>()) events->OnMinimumBallsCollected();
     }
     float target = BallsToWin > 0 ? std::min(static_cast<float>(b) / static_cast<float>(BallsToWin), 1.0f) : 1.0f;
     progress = Mathf::SmoothDamp(progress, target, progressVelocity, 0.1f, 1.0f, GetTime().DeltaTime());
@@ -165,10 +184,10 @@ void Level::ShowPerfectInternal() {
 }
 
 bool Level::IsEverythingSettled() const {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !FinishBucket) return true;
+    const BallsManager* balls = GetScene().FindService<BallsManager>();
+    if (!balls || !FinishBucket) return true;
     float truckY = FinishBucket->GetTransform().Position().y;
-    for (const auto& [obj, ball] : gm->BallsManager->ActiveBalls) {
+    for (const auto& [obj, ball] : balls->ActiveBalls) {
         Ball* b = ball.Get();
         if (!b || !b->Rigidbody()) continue;
         Rigidbody2D* rb = b->Rigidbody();
@@ -202,7 +221,7 @@ void Level::OnFinishEntityTouch() {
     if (!_minBallsCollected || _finishAnimStarted || _levelFinishForced) return;
     _levelFinishForced = true;
     if (_finishEntityController) _finishEntityController->OnNextLevelForced();
-    if (GameManager* gm = GameManager::Instance()) gm->ForceFinishAnimation();
+    if (GameFlow* flow = GetScene().FindService<GameFlow>()) flow->ForceFinishAnimation();
 }
 
 }  // namespace df

@@ -8,6 +8,7 @@
 namespace df {
 
 class Animator;
+class Template;
 class BallsCounter;
 class FinishPlace;
 class ForceCompleteBallsFiller;
@@ -17,6 +18,16 @@ class Transform;
 namespace Finish {
 class FinishEntityController;
 }
+
+/// What a level is told before it wakes. The loader and the game pass it through the copy, so
+/// the level is complete at its first lifecycle call and never asks the game for it.
+struct LevelSetUp {
+    std::shared_ptr<ILevelDefinition> definition;
+    bool isBonus = false;
+    float ratioToWin = 0.4f;
+    /// The truck parked at the finish place once the level is set up (none: no truck yet).
+    const Template* truck = nullptr;
+};
 
 /// One level object: sets itself up when created, animates the truck and the counter above it
 /// while balls arrive, and answers the game manager (settled? impossible? stars?).
@@ -37,6 +48,9 @@ public:
     static constexpr const char* Active2 = "Active 2";
     static constexpr const char* Active3 = "Active 3";
     static constexpr const char* Clickable = "clickable";
+
+    /// Hands the level its set-up; only before it wakes (a copy being configured).
+    void Configure(LevelSetUp setUp);
 
     void Awake() override;
     void Update() override;
@@ -61,7 +75,8 @@ public:
     static void Describe(FieldList<Level>& f);
 
 protected:
-    /// The set-up every level runs once its content exists (generated levels after assembly).
+    /// The set-up every level runs once its content exists (generated levels after assembly):
+    /// sizes the ground, counts the balls, then parks the truck of its set-up.
     void SetUpLevel();
 
     Handle<Animator> starsAnimator;
@@ -78,6 +93,9 @@ private:
     Animator* StarsAnimator();
     void ShowPerfectInternal();
     void RefreshCounter(int balls);
+    void ParkTruck();
+    LevelSetUp _setUpInfo;
+    bool _configured = false;
     bool _isBonus = false;
     bool _setUp = false;
 };

@@ -114,13 +114,17 @@ std::vector<std::shared_ptr<const Template>> LevelLoader::LoadChunkTemplates(con
     return out;
 }
 
-Level* LevelLoader::InstantiateLevel(int level) {
+Level* LevelLoader::InstantiateLevel(int level) { return InstantiateLevel(level, LevelSetUp{}); }
+Level* LevelLoader::InstantiateBonusLevel(int level) { return InstantiateBonusLevel(level, LevelSetUp{}); }
+Level* LevelLoader::InstantiateLevelNamed(const std::string& name) { return InstantiateLevelNamed(name, LevelSetUp{}); }
+
+Level* LevelLoader::InstantiateLevel(int level, const LevelSetUp& setUp) {
     if (level >= 0 && level < static_cast<int>(_levelDefinitions.size()))
-        return InstantiateLevelTemplate(_levelDefinitions[static_cast<size_t>(level)]);
-    return InstantiateLevelTemplate(ReplaceInvalidLevel(level));
+        return InstantiateLevelTemplate(_levelDefinitions[static_cast<size_t>(level)], setUp);
+    return InstantiateLevelTemplate(ReplaceInvalidLevel(level), setUp);
 }
 
-Level* LevelLoader::InstantiateBonusLevel(int level) {
+Level* LevelLoader::InstantiateBonusLevel(int level, const LevelSetUp& setUp) {
     auto cfg = Mavlo::gameConfig();
     int a = level - cfg->bonusLevelStartFrom;
     if (a < 0) {
@@ -129,18 +133,18 @@ Level* LevelLoader::InstantiateBonusLevel(int level) {
     }
     if (_bonusLevelDefinitions.empty()) {
         Log::Error("No bonus level can be loaded; playing level " + std::to_string(level + 1) + " instead");
-        return InstantiateLevel(level);
+        return InstantiateLevel(level, setUp);
     }
     int every = cfg->bonusLevelEvery;
     int index = every > 0 ? (a / every) % static_cast<int>(_bonusLevelDefinitions.size()) : 0;
-    return InstantiateLevelTemplate(_bonusLevelDefinitions[static_cast<size_t>(index)]);
+    return InstantiateLevelTemplate(_bonusLevelDefinitions[static_cast<size_t>(index)], setUp);
 }
 
-Level* LevelLoader::InstantiateLevelNamed(const std::string& name) {
+Level* LevelLoader::InstantiateLevelNamed(const std::string& name, const LevelSetUp& setUp) {
     for (const auto* list : {&_levelDefinitions, &_bonusLevelDefinitions, &_fallbackLevelDefinitions})
         for (const auto& definition : *list)
             if (dynamic_cast<LevelDefinition*>(definition.get()) && definition->GetName() == name)
-                return InstantiateLevelTemplate(definition);
+                return InstantiateLevelTemplate(definition, setUp);
     Log::Error("No loaded level is named " + name);
     return nullptr;
 }
@@ -157,17 +161,20 @@ std::shared_ptr<ILevelDefinition> LevelLoader::ReplaceWithFallbackLevel(int leve
     return _fallbackLevelDefinitions[static_cast<size_t>(((level % n) + n) % n)];
 }
 
-Level* LevelLoader::InstantiateLevelTemplate(std::shared_ptr<ILevelDefinition> definition) {
+Level* LevelLoader::InstantiateLevelTemplate(std::shared_ptr<ILevelDefinition> definition, const LevelSetUp& setUp) {
     Scene& scene = GetScene();
+    auto setUpWith = [&setUp](const std::shared_ptr<ILevelDefinition>& chosen) {
+        LevelSetUp s = setUp;
+        s.definition = chosen;
+        return s;
+    };
     // Each failure moves on to a fallback; the fallbacks themselves may fail, so the walk is bounded.
     for (size_t attempt = 0; definition && attempt <= _fallbackLevelDefinitions.size() + 1; ++attempt) {
         if (auto* hand = dynamic_cast<LevelDefinition*>(definition.get())) {
-            GameObject* copy = scene.Instantiate(*hand->Template);
-            Level* level = copy ? copy->GetComponent<Level>() : nullptr;
-            if (level) {
-                level->definition = definition;
-                return level;
-            }
+            GameObject* copy = scene.Instantiate(*hand->Template, nullptr, [&](GameObject& root) {
+                if (Level* level = root.GetComponent<Level>()) level->Configure(setUpWith(definition));
+            });
+            if (Level* level = copy ? copy->GetComponent<Level>() : nullptr) return level;
             if (copy) GameObject::DestroyImmediate(copy);
             Log::Error("Unable to load level | ID: " + std::to_string(definition->LevelId) + " | Name: " + hand->Name);
         } else {
@@ -175,7 +182,7 @@ Level* LevelLoader::InstantiateLevelTemplate(std::shared_ptr<ILevelDefinition> d
             GameObject* copy = t ? scene.Instantiate(*t) : nullptr;
             auto* chunked = copy ? copy->GetComponent<ChunkedLevel>() : nullptr;
             if (chunked) {
-                chunked->definition = definition;
+                chunked->Configure(setUpWith(definition));
                 chunked->chunkTemplates = _chunkTemplates;
                 copy->SetActive(true);
                 if (chunked->LoadComplete()) return chunked;
@@ -185,13 +192,14 @@ Level* LevelLoader::InstantiateLevelTemplate(std::shared_ptr<ILevelDefinition> d
         }
         definition = ReplaceWithFallbackLevel(definition->LevelId);
     }
-    return BuildEmergencyLevel();
+    return BuildEmergencyLevel(setUp);
 }
 
-Level* LevelLoader::BuildEmergencyLevel() {
+Level* LevelLoader::BuildEmergencyLevel(const LevelSetUp& setUp) {
     // Only a catalogue with no loadable fallback gets here; the game must still have a level.
     Log::Error("No fallback level could be built; starting an empty level");
     GameObject* root = GetScene().CreateObject("Empty Level");
+    root->SetActive(false);  // woken once complete
     GameObject* start = GetScene().CreateObject("StartPoint", &root->GetTransform());
     start->GetTransform().SetLocalPosition({0, 10, 0});
     GameObject* back = GetScene().CreateObject("Back", &root->GetTransform());
@@ -200,7 +208,10 @@ Level* LevelLoader::BuildEmergencyLevel() {
     finish->GetTransform().SetLocalPosition({0, -8, 0});
     finish->AddComponent<FinishPlace>();
     auto* level = root->AddComponent<Level>();
-    level->definition = ReplaceInvalidLevel(0);
+    LevelSetUp s = setUp;
+    s.definition = ReplaceInvalidLevel(0);
+    level->Configure(std::move(s));
+    root->SetActive(true);
     return level;
 }
 

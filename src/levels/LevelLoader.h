@@ -13,6 +13,7 @@ namespace df {
 
 class Level;
 class Template;
+struct LevelSetUp;
 
 /// Turns the level catalogue into definitions once, then builds level objects on request, with
 /// replacements when a level is missing or cannot be generated.
@@ -24,14 +25,19 @@ public:
 
     void Awake() override;
 
+    // Each builder hands the copy `setUp` (with the definition it chose) before the level wakes.
+
     /// Builds the level at main index `level` (>= 0).
     Level* InstantiateLevel(int level);
+    Level* InstantiateLevel(int level, const LevelSetUp& setUp);
     /// Builds the bonus level due at main index `level`.
     Level* InstantiateBonusLevel(int level);
+    Level* InstantiateBonusLevel(int level, const LevelSetUp& setUp);
 
     /// Builds the hand-made level of that catalogue name (main, bonus or fallback list);
     /// nullptr (logged) when no loaded level has that name.
     Level* InstantiateLevelNamed(const std::string& name);
+    Level* InstantiateLevelNamed(const std::string& name, const LevelSetUp& setUp);
     /// True when `name` is a loaded bonus level.
     bool IsBonusLevel(const std::string& name) const;
 
@@ -54,8 +60,8 @@ private:
                                                                         bool fallbackOnError);
     std::vector<std::shared_ptr<const Template>> LoadChunkTemplates(const std::vector<std::string>& chunkNames);
     std::shared_ptr<ILevelDefinition> ReplaceWithFallbackLevel(int level);
-    Level* InstantiateLevelTemplate(std::shared_ptr<ILevelDefinition> levelDefinition);
-    Level* BuildEmergencyLevel();
+    Level* InstantiateLevelTemplate(std::shared_ptr<ILevelDefinition> levelDefinition, const LevelSetUp& setUp);
+    Level* BuildEmergencyLevel(const LevelSetUp& setUp);
 
     std::vector<std::shared_ptr<ILevelDefinition>> _levelDefinitions;
     std::vector<std::shared_ptr<ILevelDefinition>> _bonusLevelDefinitions;

@@ -1,5 +1,6 @@
 #include "progress/GameLogicUtil.h"
 
+#include "events/BaseEventsManager.h"
 #include "persistence/ConfigList.h"
 #include "progress/GameData.h"
 #include "sdk/Mavlo.h"
@@ -15,6 +16,10 @@ GameLogicUtil::ActiveScene& Scene() {
     static GameLogicUtil::ActiveScene scene;
     return scene;
 }
+
+// Every subscription change refreshes what the subscription unlocks.
+const bool kRefreshOnSubscriptionChange =
+    (BaseEventsManager::SetSubscriptionRefresh(&GameLogicUtil::RefreshSubscriptionRelatedStuffState), true);
 }  // namespace
 
 void GameLogicUtil::SetActiveScene(ActiveScene scene) { Scene() = std::move(scene); }

@@ -25,6 +25,7 @@ void GameUIManager::Describe(FieldList<GameUIManager>& f) { f("winAnimationTimeo
 
 void GameUIManager::Awake() {
     GetScene().RegisterService(*this);
+    GetScene().RegisterService<GameScreens>(*this);
     Build();
 }
 
@@ -46,8 +47,8 @@ void GameUIManager::Build() {
     _canvas = canvas;
     _levelText = UiBuilder::Text(canvas, UiRect::At({0.5f, 1.0f}, {700, 140}, {0, -60}), "", 72, Color::White());
     _restart = UiBuilder::Button(canvas, UiRect::At({0.0f, 1.0f}, {150, 150}, {40, -55}), "\u21BB", Color::Hex(0x3a86ff),
-                                 [] {
-                                     if (GameManager* gm = GameManager::Instance()) gm->RestartLevel();
+                                 [this] {
+                                     if (GameManager* gm = GetScene().FindService<GameManager>()) gm->RestartLevel();
                                  },
                                  "Restart");
     StyleButtonText(_restart.Get(), 96, Color::White());
@@ -55,7 +56,7 @@ void GameUIManager::Build() {
     Slider* scroll = UiBuilder::Slider(canvas, UiRect::At({1.0f, 0.5f}, {90, 760}, {-70, 0}), 0.0f, 1.0f, 0.75f, "Level Slider");
     scroll->direction = Slider::Direction::BottomToTop;
     auto* scroller = scroll->GetGameObject().AddComponent<ScrollLevelSlider>();
-    if (GameManager* gm = GameManager::Instance()) scroller->Camera = gm->CameraFollower;
+    if (GameManager* gm = GetScene().FindService<GameManager>()) scroller->Camera = gm->CameraFollower;
     _levelSlider = scroller;
 
     auto* result = UiBuilder::Panel(canvas, UiRect::Fill(), "Result");
@@ -81,7 +82,7 @@ void GameUIManager::Build() {
 
 void GameUIManager::OnLevelStarted() {
     if (GameObject* r = _result.Get()) r->SetActive(false);
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
     if (Label* t = _levelText.Get())
         t->text = gm->sessionData.IsBonusLevel ? std::string("Bonus level") : "Level " + std::to_string(gm->sessionData.Level + 1);
@@ -97,7 +98,7 @@ void GameUIManager::SetLevelSliderHidden(bool hidden) {
 }
 
 void GameUIManager::ShowResult() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GetScene().FindService<GameManager>();
     int stars = gm ? gm->sessionData.StarsForLevel : 0;
     bool bonus = gm && gm->sessionData.IsBonusLevel;
     if (Label* t = _resultTitle.Get()) t->text = bonus ? "Bonus complete!" : "Level complete!";
@@ -117,11 +118,11 @@ bool GameUIManager::ResultShowing() const {
 }
 
 void GameUIManager::PressNextLevel() {
-    if (GameManager* gm = GameManager::Instance()) gm->GoToLevelOffset(0, false);
+    if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(0, false);
 }
 
 void GameUIManager::PressReplay() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
     gm->sessionData.LevelRestartedFromWinScreen = true;
     gm->GoToLevelOffset(-1, false);

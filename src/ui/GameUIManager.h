@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameScreens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -14,18 +15,19 @@ class ScrollLevelSlider;
 
 /// The game scene's screens: the in-level HUD (level number, restart) and the result panel
 /// that follows a won level (stars, next level, replay).
-class GameUIManager : public Component {
+class GameUIManager : public Component, public GameScreens {
 public:
     /// The finish countdown, seconds from the finish to the result screen.
     float winAnimationTimeout = 2.5f;
 
     void Awake() override;
-    void OnLevelStarted();
+    void OnLevelStarted() override;
     void ShowResult();
     bool ResultShowing() const;
-    void SetLevelSliderHidden(bool hidden);
-    void PlayCarDriveOff(float delay);
-    void ShowRateApp();
+    void SetLevelSliderHidden(bool hidden) override;
+    float WinAnimationTimeout() const override { return winAnimationTimeout; }
+    void PlayCarDriveOff(float delay) override;
+    void ShowRateApp() override;
 
     /// The buttons of the result panel, for tests and replays that press them.
     void PressNextLevel();

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 #include "services/AnalyticsManager.h"
 #include "ui/GameUIManager.h"
@@ -14,8 +15,10 @@ static const ComponentRegistration<WinScreenManager> kWin("WinScreenManager", &W
 
 void WinScreenManager::Describe(FieldList<WinScreenManager>& f) { f("uiManager", &WinScreenManager::uiManager); }
 
+void WinScreenManager::Awake() { GetScene().RegisterService<VictoryFlow>(*this); }
+
 void WinScreenManager::OnLevelCompleted() {
-    if (GameManager* gm = GameManager::Instance()) {
+    if (GameManager* gm = GetScene().FindService<GameManager>()) {
         Level* level = gm->GetCurrentLevel();
         int balls = level && level->FinishBucket ? level->FinishBucket->BallsCount() : 0;
         std::string name = level && level->definition ? level->definition->GetName() : "";

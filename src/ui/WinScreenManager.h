@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameScreens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -9,10 +10,11 @@ class GameUIManager;
 
 /// The victory flow after a won level. For now it goes straight to the result panel, which
 /// offers the next level and a replay.
-class WinScreenManager : public Component {
+class WinScreenManager : public Component, public VictoryFlow {
 public:
     Handle<GameUIManager> uiManager;
-    void OnLevelCompleted();
+    void Awake() override;
+    void OnLevelCompleted() override;
     static void Describe(FieldList<WinScreenManager>& f);
 };
 

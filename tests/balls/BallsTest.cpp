@@ -4,7 +4,7 @@
 #include "balls/BallCountHelper.h"
 #include "balls/BallsCounter.h"
 #include "balls/BallsManager.h"
-#include "core/GameHarness.h"
+#include "support/LevelScene.h"
 #include "devices/containers/HoleWithBalls.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/scene/GameObject.h"
@@ -13,25 +13,25 @@
 namespace df {
 namespace {
 
-using test::GameHarness;
+using test::LevelScene;
 using test::LevelSpec;
 using State = Ball::BallState;
 
 LevelSpec SandWith(std::vector<std::string> children) { return {"Sand", 10.0f, 3.0f, 4.0f, std::move(children)}; }
 
 /// A ball copied from the game's ball template, away from the level (x 30), in `state`.
-Ball* MakeBall(GameHarness& game, Vec2 at, State state, Transform* parent = nullptr) {
+Ball* MakeBall(LevelScene& game, Vec2 at, State state, Transform* parent = nullptr) {
     auto t = Resources::Load("Balls/Ball");
     GameObject* g = game.GetScene().Instantiate(*t, {at.x, at.y, 0}, Quat::Identity(), parent);
     Ball* b = g->GetComponent<Ball>();
     b->SetState(state);
-    game.Manager().BallsManager->AddBall(*b);
+    game.Balls().AddBall(*b);
     return b;
 }
 
 TEST(BallsTest, AnActiveBallRestingOnAnInactiveOneActivatesItButAnActivatingOneDoesNot) {
-    GameHarness game({.levels = {SandWith({})}});
-    ASSERT_TRUE(game.started);
+    LevelScene game(SandWith({}));
+    ASSERT_TRUE(game.Ready()) << game.error;
     Handle<Ball> below(MakeBall(game, {30, 0}, State::Inactive));
     Handle<Ball> above(MakeBall(game, {30, 0.3f}, State::Activating));  // radii 0.15: resting on it
     game.Run(0.5f);
@@ -44,13 +44,13 @@ TEST(BallsTest, AnActiveBallRestingOnAnInactiveOneActivatesItButAnActivatingOneD
     above->SetState(State::Active);
     game.Frame();
     EXPECT_NE(below->State(), State::Inactive);
-    EXPECT_TRUE(game.Manager().BallsManager->FindActive(below->GetGameObject()));
-    EXPECT_FALSE(game.Manager().BallsManager->FindInactive(below->GetGameObject()));
+    EXPECT_TRUE(game.Balls().FindActive(below->GetGameObject()));
+    EXPECT_FALSE(game.Balls().FindInactive(below->GetGameObject()));
 }
 
 TEST(BallsTest, TouchingOnePocketBallReleasesTheWholePocketAtOnce) {
-    GameHarness game({.levels = {SandWith({})}});
-    ASSERT_TRUE(game.started);
+    LevelScene game(SandWith({}));
+    ASSERT_TRUE(game.Ready()) << game.error;
     GameObject* pocket = game.GetScene().CreateObject("Pocket");
     pocket->GetTransform().SetPosition({30, 5, 0});
     std::vector<Handle<Ball>> balls;
@@ -69,8 +69,8 @@ TEST(BallsTest, TouchingOnePocketBallReleasesTheWholePocketAtOnce) {
 }
 
 TEST(BallsTest, TheTruckCountsABallOnceAndNothingAfterItStops) {
-    GameHarness game({.levels = {SandWith({})}});
-    ASSERT_TRUE(game.started);
+    LevelScene game(SandWith({}));
+    ASSERT_TRUE(game.Ready()) << game.error;
     BallsCounter& truck = *game.CurrentLevel().FinishBucket;
     truck.SquashColliders = 0.5f;
     Ball* ball = MakeBall(game, {30, 0}, State::Active);
@@ -116,8 +116,8 @@ TEST(BallsTest, ABigBallCountsForTheBallsInsideItAndForTwentyWhileAvailable) {
     std::string inside;
     for (int i = 0; i < 9; ++i) inside += (i ? "," : "") + BallJson("Inner " + std::to_string(i), 0, 0, 0, 2);
     std::string big = BallJson("Big", -1.0f, 11.0f, 2, 2, R"({"name": "Inside", "active": false, "children": [)" + inside + "]}");
-    GameHarness game({.levels = {SandWith({big, BallJson("High", 1.5f, 15.0f, 0, 0), BallJson("Low", 1.5f, 7.0f, 0, 0)})}});
-    ASSERT_TRUE(game.started);
+    LevelScene game(SandWith({big, BallJson("High", 1.5f, 15.0f, 0, 0), BallJson("Low", 1.5f, 7.0f, 0, 0)}));
+    ASSERT_TRUE(game.Ready()) << game.error;
     Level& level = game.CurrentLevel();
     EXPECT_EQ(level.BallsOnStart, 11);
     EXPECT_EQ(BallCountHelper::CountBalls(level.GetGameObject()), 11);
@@ -128,8 +128,8 @@ TEST(BallsTest, ABigBallCountsForTheBallsInsideItAndForTwentyWhileAvailable) {
 }
 
 TEST(BallsTest, ASpawnerMakesItsMediumBallsFirstWhenItHasFewerBallsThanThat) {
-    GameHarness game({.levels = {SandWith({test::SpawnerJson(0, 9, 2, 3, 0.4f, 0.9f)})}});
-    ASSERT_TRUE(game.started);
+    LevelScene game(SandWith({test::SpawnerJson(0, 9, 2, 3, 0.4f, 0.9f)}));
+    ASSERT_TRUE(game.Ready()) << game.error;
     Level& level = game.CurrentLevel();
     int medium = 0, small = 0;
     for (Ball* b : level.GetGameObject().GetComponentsInChildren<Ball>()) {

@@ -5,6 +5,7 @@
 #include "balls/BallsCounter.h"
 #include "camera/CameraBallFollower.h"
 #include "core/GameHarness.h"
+#include "support/LevelScene.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
 
@@ -12,17 +13,15 @@ namespace df {
 namespace {
 
 using test::GameHarness;
+using test::LevelScene;
 using test::LevelSpec;
 
 // Sand from y 3 to 10, 4 wide: strips of 1.14 from the bottom, so strip 2 spans 5.28-6.42.
 constexpr float kStripMid = 5.85f;
 
-/// Plain sand with the camera held still, so screen points keep their world meaning.
+/// Plain sand in a bare level scene: touches land on the level plane where they are fed.
 struct Sand {
-    explicit Sand(std::vector<std::string> extra = {}) : game({.levels = {Level(std::move(extra))}}) {
-        game.Run(0.3f);  // the camera has jumped to the start point
-        game.Manager().CameraFollower->SetActive(false);
-    }
+    explicit Sand(std::vector<std::string> extra = {}) : game(Level(std::move(extra))) { game.Run(0.3f); }
     // Three balls in a pocket in the top corner, so that the level has something to win.
     static LevelSpec Level(std::vector<std::string> extra) {
         extra.push_back(test::SpawnerJson(1.3f, 9.3f, 3, 0, 0.2f, 0.6f));
@@ -39,7 +38,7 @@ struct Sand {
         game.Up(finger, at);
         game.Frame();
     }
-    GameHarness game;
+    LevelScene game;
 };
 
 /// Vertices of the sand outline that lie on a circle of `radius` around `centre`, other than
@@ -56,7 +55,7 @@ int VerticesOnCircle(const std::vector<ClipperLib::Path>& paths, Vec2 centre, fl
 
 TEST(DiggingTest, ATapCutsAnEighteenPointDiscAndSplitsTheStrip) {
     Sand sand;
-    GameHarness& game = sand.game;
+    LevelScene& game = sand.game;
     std::set<long long> edges;
     for (const auto& path : game.SandPaths())
         for (const auto& p : path) edges.insert(p.Y);
@@ -102,8 +101,11 @@ TEST(DiggingTest, OnlyTheFirstFourFingersCut) {
 }
 
 TEST(DiggingTest, AFingerThatGoesDownOnTheTruckNeverCutsWhileAnotherFingerDoes) {
-    Sand sand;
-    GameHarness& game = sand.game;
+    // The truck's touch part is found by the game scene's pointer hit test, so this one plays
+    // in the whole game scene, with the camera held still once it reached the start point.
+    GameHarness game({.levels = {Sand::Level({})}});
+    game.Run(0.3f);
+    game.Manager().CameraFollower->SetActive(false);
     Vec3 truck = game.CurrentLevel().FinishBucket->GetTransform().Position();
     ASSERT_TRUE(GroundController::IsPointerOverUiObject(game.GetScene(), game.Screen({truck.x, truck.y + 0.6f})));
     double area = game.SandArea();
@@ -125,7 +127,7 @@ TEST(DiggingTest, AFingerThatGoesDownOnTheTruckNeverCutsWhileAnotherFingerDoes) 
 
 TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
     Sand sand;
-    GameHarness& game = sand.game;
+    LevelScene& game = sand.game;
     Vec2 at{0, kStripMid};
     game.Down(0, at);
     game.Frame();
@@ -143,7 +145,7 @@ TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
 TEST(DiggingTest, GravelBandsKeepTheirSand) {
     // Gravel from 6 to 8: a tap at 7 lies wholly inside it.
     Sand sand({R"({"name": "Gravel", "position": [0, 7, 0], "scale": [4, 2, 1], "components": [{"type": "GravelZone"}]})"});
-    GameHarness& game = sand.game;
+    LevelScene& game = sand.game;
     ASSERT_EQ(game.Ground().Gravels().size(), 1u);
     std::vector<ClipperLib::Path> before = game.SandPaths();
     sand.Tap(0, {0, 7.0f});

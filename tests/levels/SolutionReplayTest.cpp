@@ -58,9 +58,15 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(Solutions, SolutionReplay, ::testing::ValuesIn(SolutionFiles()), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SolutionReplay);
 
+// Without this, a lost or misnamed Solutions folder would leave the replays above with nothing to
+// run, and the suite green.
+TEST(SolutionReplayFiles, TheShippedSolutionsAreFound) {
+    EXPECT_FALSE(SolutionFiles().empty()) << "no solution recording under " << Resources::Root() << "/Solutions";
+}
+
 TEST(SolutionReplayDeterminism, SameSolutionTwiceGivesTheSameRun) {
     auto files = SolutionFiles();
-    if (files.empty()) GTEST_SKIP() << "no solution recordings";
+    ASSERT_FALSE(files.empty()) << "no solution recordings";
     HeadlessPlayResult first, second;
     {
         test::PlayEnvironment env;

@@ -287,6 +287,17 @@ TEST(FindTest, ComponentsInChildrenRespectActiveState) {
     EXPECT_EQ(child->GetComponentInParent<Recorder>(), rec);
 }
 
+TEST(HandleTest, DereferencingAGoneTargetIsReportedNotFollowed) {
+    Scene scene;
+    GameObject* obj = scene.CreateObject("target");
+    Handle<Recorder> handle(obj->AddComponent<Recorder>());
+    EXPECT_NO_THROW((void)*handle);
+    GameObject::DestroyImmediate(obj);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_THROW((void)*handle, std::logic_error);
+    EXPECT_THROW((void)*Handle<Recorder>(), std::logic_error);
+}
+
 struct PlainService {
     int value = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 namespace df {
@@ -48,7 +49,12 @@ public:
     /// The target, or nullptr when it is gone.
     T* Get() const { return (_ptr && !_token.expired()) ? _ptr : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target; a gone target is a programming error, reported instead of dereferenced.
+    T& operator*() const {
+        T* target = Get();
+        if (!target) throw std::logic_error("Handle dereferenced after its target was destroyed (or it was never set)");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

@@ -16,6 +16,15 @@ void Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept
 
 Scene::Scene(std::string name, uint64_t seed) : _name(std::move(name)), _random(seed) {}
 
+void Scene::PutService(ServiceEntry entry) {
+    for (auto& e : _services)
+        if (e.type == entry.type) {
+            e = std::move(entry);
+            return;
+        }
+    _services.push_back(std::move(entry));
+}
+
 std::string Scene::MissingServiceMessage(const char* mangledType) const {
     int status = 0;
     char* readable = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);

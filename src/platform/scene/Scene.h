@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,9 @@ public:
     /// Copies a template; references inside the copy point inside the copy.
     GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
     GameObject* Instantiate(const Template& source, Vec3 position, const Quat& rotation, Transform* parent = nullptr);
+    /// Copies a template and lets `configure` set the copy up before any of its components
+    /// wakes, so a component is complete at its first lifecycle call.
+    GameObject* Instantiate(const Template& source, Transform* parent, const std::function<void(GameObject&)>& configure);
     /// Copies a live object and its children the same way.
     GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& source, Vec3 position, const Quat& rotation, Transform* parent = nullptr);
@@ -98,12 +102,13 @@ public:
             entry.token = static_cast<const Object&>(service).AliveToken();
             entry.watched = true;
         }
-        for (auto& e : _services)
-            if (e.type == entry.type) {
-                e = std::move(entry);
-                return;
-            }
-        _services.push_back(std::move(entry));
+        PutService(std::move(entry));
+    }
+    /// Makes `service`, a part of `owner` (a manager's events hub or record), the scene's T
+    /// for as long as `owner` lives.
+    template <typename T>
+    void RegisterService(T& service, const Object& owner) {
+        PutService({std::type_index(typeid(T)), &service, owner.AliveToken(), true});
     }
     /// Forgets the scene's T if it is `service` (a newer registration stays).
     template <typename T>
@@ -162,6 +167,7 @@ private:
     };
 
     std::string MissingServiceMessage(const char* mangledType) const;
+    void PutService(ServiceEntry entry);
     GameObject* NewObject(std::string name, Transform* parent, bool live);
     void GoLive(GameObject& root);
     void RegisterComponent(Component& c);

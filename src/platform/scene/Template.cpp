@@ -133,6 +133,11 @@ private:
 };
 
 GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
+    return Instantiate(source, parent, nullptr);
+}
+
+GameObject* Scene::Instantiate(const Template& source, Transform* parent,
+                               const std::function<void(GameObject&)>& configure) {
     TemplateInstantiator inst(*this, source);
     std::string error;
     GameObject* root = inst.Build(parent, error);
@@ -140,6 +145,7 @@ GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
         Log::Error("Cannot instantiate " + source.Source() + ": " + error);
         return nullptr;
     }
+    if (configure) configure(*root);
     GoLive(*root);
     return root;
 }

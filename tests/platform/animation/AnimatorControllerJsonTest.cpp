@@ -99,7 +99,9 @@ TEST(AnimatorControllerJsonTest, BrokenDocumentsGiveErrorsNamingWhere) {
 
 // Content check: every controller shipped under assets/animations/ loads.
 TEST(AnimatorControllerJsonTest, ShippedControllersLoad) {
-    for (const std::string& path : Resources::List("animations")) {
+    const auto shipped = Resources::List("animations");
+    ASSERT_FALSE(shipped.empty()) << "no controller found under " << Resources::Root() << "/animations: nothing was checked";
+    for (const std::string& path : shipped) {
         std::string error;
         EXPECT_NE(AnimatorController::Load(path, error), nullptr) << error;
     }
