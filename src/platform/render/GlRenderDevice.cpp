@@ -24,6 +24,8 @@ namespace df {
 namespace {
 
 constexpr int kMaxPointLights = 4;
+/// Samples per pixel of the scene (fewer where the driver offers fewer).
+constexpr GLsizei kSceneSamples = 4;
 
 struct Program {
     GLuint id = 0;
@@ -116,6 +118,7 @@ public:
         for (auto& [id, m] : _meshes) DeleteMesh(m);
         for (auto& [tex, t] : _rtTargets) DeleteTarget(t, false);
         for (Target* t : {&_hdr, &_bloomA, &_bloomB}) DeleteTarget(*t, true);
+        DeleteMultisampled();
         for (const TexturePtr& t : {_white, _ramp, _dot}) {
             glDeleteTextures(1, &t->gpuHandle);
             t->gpuHandle = 0;
@@ -140,12 +143,12 @@ public:
             if (cam->targetTexture) RenderToTexture(scene, *cam);
 
         bool bloom = settings.bloom.enabled;
-        if (bloom) {
-            EnsureTarget(_hdr, _width, _height, GL_RGBA16F, true);
-            glBindFramebuffer(GL_FRAMEBUFFER, _hdr.fbo);
-        } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
+        if (bloom) EnsureTarget(_hdr, _width, _height, GL_RGBA16F, true);
+        GLuint sceneTarget = bloom ? _hdr.fbo : 0;
+        // The scene is drawn multisampled and resolved into the frame (or the bloom source), so
+        // channel walls and the truck's curves have smooth edges on every driver.
+        bool multisampled = EnsureMultisampled(bloom ? GL_RGBA16F : GL_RGBA8);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? _msaa.fbo : sceneTarget);
         glViewport(0, 0, _width, _height);
         bool anyScreenCamera = false;
         for (Camera* cam : cameras)
@@ -155,6 +158,12 @@ public:
                 RenderCamera(scene, *cam);
             }
         if (!anyScreenCamera) Clear(Color::Black(), true);
+        if (multisampled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaa.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget);
+            glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+        }
         if (bloom) ApplyBloom(settings.bloom);
         if (ui) DrawUi(*ui);
         glBindVertexArray(0);
@@ -536,6 +545,49 @@ private:
         }
     }
 
+    /// The multisampled scene target at the frame's size; false (drawing straight to the
+    /// frame) when the driver offers no multisampling.
+    bool EnsureMultisampled(GLenum format) {
+        if (_msaaUnavailable) return false;
+        if (_msaa.fbo && _msaa.width == _width && _msaa.height == _height && _msaaFormat == format) return true;
+        DeleteMultisampled();
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        GLsizei samples = std::min<GLsizei>(kSceneSamples, maxSamples);
+        if (samples < 2) {
+            _msaaUnavailable = true;
+            return false;
+        }
+        _msaa.width = _width;
+        _msaa.height = _height;
+        _msaaFormat = format;
+        glGenFramebuffers(1, &_msaa.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _msaa.fbo);
+        glGenRenderbuffers(1, &_msaa.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msaa.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaa.color);
+        glGenRenderbuffers(1, &_msaa.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msaa.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _msaa.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("Multisampled drawing is not available here; edges stay aliased");
+            DeleteMultisampled();
+            _msaaUnavailable = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        return true;
+    }
+
+    void DeleteMultisampled() {
+        if (_msaa.fbo) glDeleteFramebuffers(1, &_msaa.fbo);
+        if (_msaa.color) glDeleteRenderbuffers(1, &_msaa.color);
+        if (_msaa.depth) glDeleteRenderbuffers(1, &_msaa.depth);
+        _msaa = {};
+    }
+
     static void DeleteTarget(Target& t, bool ownsColor) {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
@@ -647,6 +699,9 @@ private:
     uint32_t _nextMeshId = 1;
     std::map<const Texture*, Target> _rtTargets;
     Target _hdr, _bloomA, _bloomB;
+    Target _msaa;  // renderbuffers, not textures: color and depth are both renderbuffer names
+    GLenum _msaaFormat = 0;
+    bool _msaaUnavailable = false;
     TexturePtr _white, _ramp, _dot;
     GLuint _emptyVao = 0, _uiVao = 0, _uiVbo = 0;
     int _width = 1, _height = 1;
