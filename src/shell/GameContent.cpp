@@ -11,6 +11,7 @@
 #include "platform/render/TextureGenerators.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
 
 namespace df {
@@ -89,11 +90,19 @@ void RegisterMaterials() {
     RenderLibrary::RegisterMaterial("Gravel", gravel);
     RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));
     RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
+    // Built models carry their colours per vertex; every one darkens into the same cool shadow.
+    RenderLibrary::RegisterMaterial("Toon", Lit(Color::White(), Color::Hex(0xb8b0d8), 0.55f));
+    // The world behind the play: softer shading and no highlight, so the play pieces read first.
+    auto scenery = Lit(Color::White(), Color::Hex(0xd6dcec), 0.9f);
+    scenery->SetFloat("_Specular", 0.0f);
+    scenery->SetFloat("_Rim", 0.0f);
+    RenderLibrary::RegisterMaterial("Scenery", scenery);
     RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
     RenderLibrary::RegisterMaterial("Truck Cream", Lit(Color::Hex(0xf1faee), Color::Hex(0xb9c4c9)));
     RenderLibrary::RegisterMaterial("Truck Dark", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
     RenderLibrary::RegisterMaterial("Truck Glass", Lit(Color::Hex(0xa8dadc), Color::Hex(0x457b9d), 0.8f));
-    RenderLibrary::RegisterMaterial("Stand", Lit(Color::Hex(0x8a5a35), Color::Hex(0x4a2f1d)));
+    // The truck's lift: it rises out of the road and lowers the truck as the bed fills.
+    RenderLibrary::RegisterMaterial("Stand", Lit(Color::Hex(0xffd166), Color::Hex(0xd9962b)));
     RenderLibrary::RegisterMaterial("Star", Unlit(Color::Hex(0xffc93c)));
     RenderLibrary::RegisterMaterial("Star Off", Unlit(Color::Hex(0x6b5b4b, 0.55f), BlendMode::Alpha));
     RenderLibrary::RegisterMaterial("Fireworks", Unlit(Color::White(), BlendMode::Additive));
@@ -120,6 +129,8 @@ void GameContent::Register() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
+    FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
     RegisterBindings();
 }

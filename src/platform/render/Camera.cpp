@@ -14,7 +14,7 @@ void DescribeCamera(FieldList<Camera>& f) {
         "orthographicSize", &Camera::orthographicSize)("nearClipPlane", &Camera::nearClipPlane)(
         "farClipPlane", &Camera::farClipPlane)("constantWidth", &Camera::constantWidth)(
         "constantWidthPlaneZ", &Camera::constantWidthPlaneZ)("clearFlags", &Camera::clearFlags)(
-        "backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth);
+        "backgroundColor", &Camera::backgroundColor)("backgroundTop", &Camera::backgroundTop)("depth", &Camera::depth);
 }
 const ComponentRegistration<Camera> kCamera("Camera", &DescribeCamera);
 }  // namespace

@@ -91,7 +91,7 @@ public:
         for (const char* name : {"Sand", "Wall", "Ball", "Unlit", "Particles", "Trail"})
             if (!Build(*GlShaders::Find(name), _programs[name])) return false;
         if (!Build(GlShaders::kUi, _ui) || !Build(GlShaders::kBright, _bright) || !Build(GlShaders::kBlur, _blur) ||
-            !Build(GlShaders::kComposite, _composite))
+            !Build(GlShaders::kComposite, _composite) || !Build(GlShaders::kSky, _sky))
             return false;
         _white = std::make_shared<Texture>(1, 1);
         _ramp = TextureGenerators::BallShadingRamp(64, 1);
@@ -114,7 +114,7 @@ public:
 
     ~GlRenderDevice() override {
         for (auto& [name, p] : _programs) glDeleteProgram(p.id);
-        for (Program* p : {&_ui, &_bright, &_blur, &_composite}) glDeleteProgram(p->id);
+        for (Program* p : {&_ui, &_bright, &_blur, &_composite, &_sky}) glDeleteProgram(p->id);
         for (auto& [id, m] : _meshes) DeleteMesh(m);
         for (auto& [tex, t] : _rtTargets) DeleteTarget(t, false);
         for (Target* t : {&_hdr, &_bloomA, &_bloomB}) DeleteTarget(*t, true);
@@ -308,8 +308,10 @@ private:
     }
 
     void RenderCamera(Scene& scene, Camera& cam) {
-        if (cam.clearFlags == Camera::ClearFlags::Color)
+        if (cam.clearFlags == Camera::ClearFlags::Color) {
             Clear(cam.backgroundColor, true);
+            if (cam.backgroundTop.a > 0.0f) DrawSky(cam.backgroundColor, cam.backgroundTop);
+        }
         else if (cam.clearFlags == Camera::ClearFlags::DepthOnly)
             Clear(Color::Black(), false);
         Mat4 viewProj = cam.ProjectionMatrix() * cam.WorldToCameraMatrix();
@@ -321,6 +323,19 @@ private:
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glFrontFace(GL_CCW);
+    }
+
+    void DrawSky(Color bottom, Color top) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(_sky.id);
+        glUniform4f(_sky.Loc("_Bottom"), bottom.r, bottom.g, bottom.b, 1.0f);
+        glUniform4f(_sky.Loc("_Top"), top.r, top.g, top.b, 1.0f);
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
     }
 
     Program& ProgramFor(const std::string& shader) {
@@ -694,7 +709,7 @@ private:
     };
 
     std::map<std::string, Program> _programs;
-    Program _ui, _bright, _blur, _composite;
+    Program _ui, _bright, _blur, _composite, _sky;
     std::map<uint32_t, GlMesh> _meshes;
     uint32_t _nextMeshId = 1;
     std::map<const Texture*, Target> _rtTargets;
