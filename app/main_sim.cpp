@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     play->add_option("--level", options.level, "Level name or 1-based number")->required();
     play->add_option("--replay", options.replay, "Recording to play back");
     play->add_option("--seed", options.seed, "Seed of the random generator");
-    play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::PositiveNumber);
+    play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::Range(0.001, 86400.0));
     auto* check = app.add_subcommand("check", "Load and check every level of the catalogue");
     auto* config = app.add_subcommand("config", "Game-settings record");
     bool dumpConfig = false;
@@ -22,11 +22,33 @@ int main(int argc, char** argv) {
     bool dumpSave = false;
     save->add_flag("--dump", dumpSave, "Print every key and value")->required();
 
+    auto* city = app.add_subcommand("city", "Act on the save's city through the city's rules, then print it as JSON");
+    bool cityDump = false, cityCollect = false;
+    std::vector<std::string> cityBuy, cityUpgrade;
+    std::string cityHours;
+    auto* cityActions = city->add_option_group("action")->require_option(1);
+    cityActions->add_flag("--dump", cityDump, "Print the content and the city state");
+    cityActions->add_option("--buy", cityBuy, "Buy item ITEM of slot SLOT")->expected(2)->type_name("SLOT ITEM");
+    cityActions->add_option("--upgrade", cityUpgrade, "Next level of an owned item, or of a decoration")
+        ->expected(2)->type_name("SLOT ITEM|decoration ID");
+    cityActions->add_option("--advance-time", cityHours, "Move the tool's clock on and accrue income")->type_name("HOURS");
+    cityActions->add_flag("--collect", cityCollect, "Collect every slot that is ready");
+
+    // The global flags may also follow the command: "play --level 3 --data-dir D".
+    for (CLI::App* sub : {play, check, config, save, city}) sub->fallthrough();
+
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;
     else if (config->parsed()) command = df::SimCommand::DumpConfig;
     else if (save->parsed()) command = df::SimCommand::DumpSave;
+    else if (city->parsed()) {
+        command = df::SimCommand::City;
+        if (!cityBuy.empty()) options.cityAction = "buy", options.cityArgs = cityBuy;
+        else if (!cityUpgrade.empty()) options.cityAction = "upgrade", options.cityArgs = cityUpgrade;
+        else if (!cityHours.empty()) options.cityAction = "advance-time", options.cityArgs = {cityHours};
+        else if (cityCollect) options.cityAction = "collect";
+    }
     else command = df::SimCommand::None;
     if (command == df::SimCommand::None) {
         std::cout << app.help();

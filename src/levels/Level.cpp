@@ -69,6 +69,11 @@ void Level::SetUpLevel() {
 
     BallsOnStart = BallCountHelper::CountBalls(self);
     BallsToWin = _isBonus ? 1 : static_cast<int>(_setUpInfo.ratioToWin * static_cast<float>(BallsOnStart));
+    if (BallsOnStart == 0) {
+        // Zero of zero would count as won before anything happened.
+        Log::Error("Level " + self.Name() + " has no balls; it cannot be won");
+        BallsToWin = 1;
+    }
     ParkTruck();
 }
 

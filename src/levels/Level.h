@@ -69,6 +69,7 @@ public:
 
     bool IsBonus() const { return _isBonus; }
     bool MinBallsCollected() const { return _minBallsCollected; }
+    bool LevelFinishForced() const { return _levelFinishForced; }
     bool FirstBallCollected() const { return _firstBallCollected; }
     bool PerfectShown() const { return perfectShown; }
 

@@ -6,10 +6,10 @@ namespace df {
 
 LevelConfigEntry::LevelConfigEntry()
     : JsonConfigEntry<Data::LevelConfig>(Data::LevelConfig::DefaultValue(), []() -> std::optional<std::string> {
-          std::string text = Mavlo::gameConfig()->levelConfigJson;
-          // An empty field is the record's way of saying "no catalogue sent".
-          if (text.empty()) return std::nullopt;
-          return text;
+          auto config = Mavlo::gameConfig();
+          // An empty text that was sent is handed to the parser, which says it does not parse.
+          if (config->levelConfigJson.empty() && !config->levelConfigJsonSent) return std::nullopt;
+          return config->levelConfigJson;
       }) {}
 
 }  // namespace df

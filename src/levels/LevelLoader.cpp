@@ -57,7 +57,10 @@ bool LevelLoader::ParseGeneratedEntry(const std::string& entry, int& seed, int& 
 }
 
 std::unique_ptr<ILevelDefinition> LevelLoader::ReplaceInvalidLevel(int level) {
-    return std::make_unique<ChunkedLevelDefinition>(level, level, 50 + ((10 * level) % 100));
+    // In 64 bits and wrapped to 0..99, so every index (negative and huge ones too) gives 50..140.
+    int64_t step = (int64_t{10} * level) % 100;
+    if (step < 0) step += 100;
+    return std::make_unique<ChunkedLevelDefinition>(level, level, 50 + static_cast<int>(step));
 }
 
 void LevelLoader::Awake() {

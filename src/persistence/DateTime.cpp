@@ -1,5 +1,6 @@
 #include "persistence/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -13,6 +14,14 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
+int64_t Saturated(double ticks) {
+    if (!(ticks > 0)) return 0;  // also not-a-number
+    if (ticks >= static_cast<double>(DateTime::MaxTicks)) return DateTime::MaxTicks;
+    return static_cast<int64_t>(ticks);
+}
+
+int64_t Saturated(int64_t ticks) { return std::clamp<int64_t>(ticks, 0, DateTime::MaxTicks); }
+
 // The device's current offset from UTC in seconds (east positive).
 int64_t LocalOffsetSeconds() {
     std::time_t now = std::time(nullptr);
@@ -22,14 +31,19 @@ int64_t LocalOffsetSeconds() {
 }
 }  // namespace
 
+DateTime DateTime::FromUnixSeconds(int64_t seconds) {
+    seconds = std::clamp(seconds, MinUnixSeconds, MaxUnixSeconds);
+    return {UnixEpochTicks + seconds * TicksPerSecond, DateTimeKind::Utc};
+}
+
 DateTime DateTime::UtcNow() {
     double seconds = Clock::NowUnixSecondsPrecise();
-    return {UnixEpochTicks + static_cast<int64_t>(std::floor(seconds * TicksPerSecond)), DateTimeKind::Utc};
+    return {Saturated(static_cast<double>(UnixEpochTicks) + std::floor(seconds * TicksPerSecond)), DateTimeKind::Utc};
 }
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;
-    return {ticks - LocalOffsetSeconds() * TicksPerSecond, DateTimeKind::Utc};
+    return {Saturated(Saturated(ticks) - LocalOffsetSeconds() * TicksPerSecond), DateTimeKind::Utc};
 }
 
 int64_t DateTime::ToUnixSeconds() const {
@@ -37,11 +51,13 @@ int64_t DateTime::ToUnixSeconds() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-    return {ticks + static_cast<int64_t>(std::llround(seconds * TicksPerSecond)), kind};
+    // In doubles, then saturated: a date near the end of the range plus a day stays valid.
+    return {Saturated(static_cast<double>(Saturated(ticks)) + std::round(seconds * TicksPerSecond)), kind};
 }
 
 double DateTime::SecondsSince(const DateTime& other) const {
-    return static_cast<double>(ToUniversalTime().ticks - other.ToUniversalTime().ticks) / TicksPerSecond;
+    return (static_cast<double>(ToUniversalTime().ticks) - static_cast<double>(other.ToUniversalTime().ticks)) /
+           TicksPerSecond;
 }
 
 }  // namespace df

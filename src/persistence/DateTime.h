@@ -15,12 +15,18 @@ struct DateTime {
     /// Unix second 0 in ticks.
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
+    /// The last tick of year 9999; every operation saturates to [0, MaxTicks].
+    static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
+    static constexpr int64_t MinUnixSeconds = -UnixEpochTicks / TicksPerSecond;
+    static constexpr int64_t MaxUnixSeconds = (MaxTicks - UnixEpochTicks) / TicksPerSecond;
+
     int64_t ticks = 0;
     DateTimeKind kind = DateTimeKind::Unspecified;
 
     /// The first instant of year 1, UTC.
     static DateTime MinValueUtc() { return {0, DateTimeKind::Utc}; }
-    static DateTime FromUnixSeconds(int64_t seconds) { return {UnixEpochTicks + seconds * TicksPerSecond, DateTimeKind::Utc}; }
+    /// Seconds outside years 1 to 9999 give the nearest end of that range.
+    static DateTime FromUnixSeconds(int64_t seconds);
     /// The current UTC moment, with sub-second precision (the injectable game clock).
     static DateTime UtcNow();
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace df {
@@ -28,12 +29,16 @@ public:
     T GetValue() const {
         std::optional<std::string> text = _getJson ? _getJson() : std::nullopt;
         if (!text) return _defaultValue;
-        try {
-            return nlohmann::json::parse(*text).template get<T>();
-        } catch (const nlohmann::json::exception&) {
-            Log::Error(std::string("Unable to parse JSON for ") + T::TypeName);
-            return _defaultValue;
+        std::string error;
+        if (std::optional<nlohmann::json> doc = ParseJson(*text, error)) {
+            try {
+                return doc->template get<T>();
+            } catch (const nlohmann::json::exception& ex) {
+                error = ex.what();
+            }
         }
+        Log::Error(std::string("Unable to parse JSON for ") + T::TypeName + ": " + error);
+        return _defaultValue;
     }
 
     const T& DefaultValue() const { return _defaultValue; }

@@ -1,6 +1,8 @@
 #include "persistence/KeystoreValues.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -78,6 +80,14 @@ KeystoreFloatValue::KeystoreFloatValue(std::string key, float defaultValue)
               Store().Flush();
           }) {}
 
+bool KeystoreFloatValue::SetValue(float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Attempt to set non-finite value | Key: " + Key() + " | Value: " + FloatText(value));
+        return false;
+    }
+    return PersistentValue<float>::SetValue(value);
+}
+
 KeystoreNonNegativeFloatValue::KeystoreNonNegativeFloatValue(std::string key, float defaultValue)
     : KeystoreFloatValue(std::move(key), defaultValue) {}
 
@@ -95,7 +105,12 @@ DateTime KeystoreDatetimeValue::Decode(const std::string& text, const DateTime& 
     std::optional<int64_t> seconds = ParseInt64(text);
     // A damaged date text reads like an absent key.
     if (!seconds) seconds = ParseInt64(Encode(defaultValue));
-    return DateTime::FromUnixSeconds(seconds.value_or(0));
+    int64_t s = seconds.value_or(0);
+    if (s < DateTime::MinUnixSeconds || s > DateTime::MaxUnixSeconds) {
+        Log::Error("Stored date " + text + " is outside years 1 to 9999; it reads as the nearest of them");
+        s = std::clamp(s, DateTime::MinUnixSeconds, DateTime::MaxUnixSeconds);
+    }
+    return DateTime::FromUnixSeconds(s);
 }
 
 KeystoreDatetimeValue::KeystoreDatetimeValue(std::string key, DateTime defaultValue)

@@ -41,9 +41,12 @@ public:
 class KeystoreFloatValue : public PersistentValue<float> {
 public:
     KeystoreFloatValue(std::string key, float defaultValue);
+    /// Refuses not-a-number and infinities with an error line: the save cannot hold them, so
+    /// they would be lost on restart.
+    bool SetValue(float value);
 };
 
-/// A float that refuses writes below zero (not-a-number is accepted).
+/// A float that refuses writes below zero (and not-a-number, like every float value).
 class KeystoreNonNegativeFloatValue : public KeystoreFloatValue {
 public:
     KeystoreNonNegativeFloatValue(std::string key, float defaultValue);

@@ -119,21 +119,34 @@ struct MavloGameConfig {
     int mediumBallsEverywhere = 1;  // 1 spawns the levels' medium balls with every ball skin; 0 only with textured skins
     int vipEnabled = 1;  // 1 enables VIP offers, buttons and panels; with 0 they are hidden unless VIP is already active
 
+    /// True when the document sent `levelConfigJson` as text, even an empty one: only a key that
+    /// was never sent means "use the built-in catalogue" without a word.
+    bool levelConfigJsonSent = false;
+
     /// How a field is written in the document and checked when it is read.
     enum class FieldType { Int, Float, Text, IntList, TextList, Json };
     using Member = std::variant<int MavloGameConfig::*, float MavloGameConfig::*, std::string MavloGameConfig::*>;
+    /// Sane values of a number field, or of every entry of a list field. A value outside is
+    /// refused when the record is read (one error line naming the key and the value), so the
+    /// physics, the cutter and the economy rules only ever see values they were built for.
+    struct Range {
+        double min;
+        double max;
+        bool Contains(double v) const { return v >= min && v <= max; }
+    };
     struct Field {
         const char* name;
         FieldType type;
         Member member;
+        Range range;
     };
     /// Every field, in record order.
     static const std::vector<Field>& Fields();
     static const Field* FindField(std::string_view name);
 
     /// Builds a record from a game-settings document. Keys that are absent keep their defaults;
-    /// a value of the wrong type is logged (naming the source, the key and the value) and keeps
-    /// its default; unknown keys are reported in one warning; a list that does not parse is
+    /// a value of the wrong type or out of its key's range is logged (naming the source, the key
+    /// and the value) and keeps its default; unknown keys are reported in one warning; a list that does not parse is
     /// reported and then reads as empty. Never throws.
     static MavloGameConfig FromJson(const nlohmann::json& document, std::string_view source);
     /// Parses a document text first; text that is not a JSON object is logged and gives defaults.

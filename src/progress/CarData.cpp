@@ -1,9 +1,23 @@
 #include "progress/CarData.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/core/Log.h"
 #include "progress/GameLogicUtil.h"
 
 namespace df {
 namespace {
+// Old progress times the migration ratio, at most the 32-bit limit (logged when it saturates).
+int TimesSaturated(const KeystoreNonNegativeIntValue& value, int factor) {
+    int64_t product = int64_t{value.GetValue()} * factor;
+    if (product <= std::numeric_limits<int>::max()) return static_cast<int>(product);
+    Log::Error("Stored car progress " + std::to_string(value.GetValue()) + " | Key: " + value.Key() +
+               " is too large to migrate; it reads as " + std::to_string(std::numeric_limits<int>::max()));
+    return std::numeric_limits<int>::max();
+}
+
 CarDataState StateFromInt(int value) {
     // A state number this build does not know reads as locked.
     return value >= 0 && value <= 3 ? static_cast<CarDataState>(value) : CarDataState::LOCKED;
@@ -19,8 +33,13 @@ CarData::CarData(int id, std::string name, int savedDataVersion, int dataVersion
       _stateSave(FormKey(id, KeyState), 0) {
     _state = StateFromInt(_stateSave.GetValue());
     if (savedDataVersion == 0 && dataVersion != 0) {
-        _levelProgress.SetValue(_levelProgress.GetValue() * CarProgressPointsRatio);
-        _unlockProgress.SetValue(_unlockProgress.GetValue() * CarProgressPointsRatio);
+        for (KeystoreNonNegativeIntValue* progress : {&_levelProgress, &_unlockProgress})
+            progress->SetValue(TimesSaturated(*progress, CarProgressPointsRatio));
+    }
+    if (_level.GetValue() > MaxLevel) {
+        Log::Error("Stored car level " + std::to_string(_level.GetValue()) + " | Key: " + _level.Key() +
+                   " is above " + std::to_string(MaxLevel) + "; it reads as " + std::to_string(MaxLevel));
+        _level.SetValue(MaxLevel);
     }
     RefreshTargetProgress(GetLevel());
     _unlockProgressTarget = GameLogicUtil::EvalCarUnlockProgressTarget(Id);
@@ -28,6 +47,11 @@ CarData::CarData(int id, std::string name, int savedDataVersion, int dataVersion
 }
 
 void CarData::SetLevel(int value) {
+    if (value > MaxLevel) {
+        Log::Error("Car " + std::to_string(Id) + " is at its highest level " + std::to_string(MaxLevel) +
+                   "; level " + std::to_string(value) + " refused");
+        value = MaxLevel;
+    }
     RefreshTargetProgress(value);
     _level.SetValue(value);
 }
@@ -63,7 +87,7 @@ void CarData::AddProgress(int progressPoints) {
     _levelProgress.AddValue(progressPoints);
     if (GetLevelProgress() >= _levelProgressTarget) {
         _levelProgress.SetValue(0);
-        SetLevel(GetLevel() + 1);
+        if (GetLevel() < MaxLevel) SetLevel(GetLevel() + 1);
     }
 }
 

@@ -4,21 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace df {
 namespace fs = std::filesystem;
-
-namespace {
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
-}  // namespace
 
 LocalMavlo::LocalMavlo(LocalMavloSettings settings)
     : _settings(std::move(settings)),
@@ -35,10 +25,11 @@ void LocalMavlo::Init(const std::string& appKey) {
 bool LocalMavlo::LoadRemoteConfig() {
     const std::string& path = _settings.remoteConfigPath;
     if (path.empty()) return false;
-    std::optional<std::string> text = ReadWholeFile(path);
+    std::string error;
+    std::optional<std::string> text = ReadTextFile(path, error, kMaxRemoteConfigBytes);
     if (!text) {
-        if (_settings.remoteConfigExplicit)
-            Log::Error("Remote config " + path + " cannot be read; the built-in defaults are used");
+        if (_settings.remoteConfigExplicit || std::filesystem::exists(path))
+            Log::Error("Remote config " + path + " " + error + "; the built-in defaults are used");
         else
             Log::Warning("No remote config at " + path + "; the built-in defaults are used");
         return false;
@@ -85,9 +76,10 @@ std::string LocalMavlo::StatePath() const {
 void LocalMavlo::LoadState() {
     std::string path = StatePath();
     if (path.empty()) return;
-    std::optional<std::string> text = ReadWholeFile(path);
+    std::string error;
+    std::optional<std::string> text = ReadTextFile(path, error, kMaxRemoteConfigBytes);
     if (!text) return;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = ParseJson(*text, error).value_or(nlohmann::json());
     if (!doc.is_object()) {
         Log::Error("SDK state file " + path + " is damaged; premium and consent start from their defaults");
         return;

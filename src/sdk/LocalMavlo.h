@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,10 @@
 #include "sdk/MavloBilling.h"
 
 namespace df {
+
+/// Largest remote configuration read (4 MiB): a bigger file, or a device, is refused and the
+/// defaults stay in force.
+constexpr std::size_t kMaxRemoteConfigBytes = std::size_t{4} << 20;
 
 /// Where the local SDK finds its files. Empty fields mean "none": no data folder keeps
 /// analytics and the premium/consent state in memory; no config path means no remote

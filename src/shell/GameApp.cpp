@@ -85,7 +85,7 @@ int RunDesktop(const LaunchOptions& options) {
     for (const auto& [shotFrame, file] : shots) maxFrames = std::max(maxFrames, shotFrame);
     int status = 0;
     // A replay finishes its level as the simulator's does, so a window shows the same ending.
-    TruckTapper tapper;
+    TruckTapper tapper(replay ? &*replay : nullptr);
     for (int frame = 1; app.BeginFrame(scene); ++frame) {
         float dt = replay ? replay->FrameTime(scene.GetTime().FrameCount() + 1) : app.DeltaTime();
         if (recorder) recorder->NoteFrameTime(dt);
@@ -144,6 +144,7 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
     switch (command) {
         case SimCommand::DumpConfig: return DumpConfig(options);
         case SimCommand::DumpSave: return DumpSave(options);
+        case SimCommand::City: return RunCityTool(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
         case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);
         case SimCommand::None: break;

@@ -86,7 +86,11 @@ void RegisterMaterials() {
         "Wall", Textured("Wall", TextureGenerators::WallStrata(64, 256, 12), Color::White(), 0.5f));
     RenderLibrary::RegisterMaterial(
         "Back", Textured("Sand", TextureGenerators::SandGrain(256, 13, Color::Hex(0x9c6b3f)), Color::White(), 0.3f));
-    auto gravel = Textured("Sand", TextureGenerators::SandGrain(128, 14, Color::Hex(0x8d8f94)), Color::Hex(0xc9ccd1), 0.9f);
+    auto gravel = Textured("Sand",
+                           TextureGenerators::Pebbles(128, 14, Color::Hex(0x8a7f72),
+                                                      {Color::Hex(0xc9c0b3), Color::Hex(0xe8e1d6), Color::Hex(0xa9b3bf),
+                                                       Color::Hex(0x9a8f82)}),
+                           Color::White(), 0.6f);
     RenderLibrary::RegisterMaterial("Gravel", gravel);
     RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));
     RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));

@@ -1,5 +1,6 @@
 #include "shell/HeadlessPlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -25,19 +26,41 @@ constexpr int kSettledFramesBeforeGivingUp = 120;
 
 }  // namespace
 
+/// The catalogue name of the hand-made level `level` (a name or a 1-based number) asks for;
+/// empty where the game builds the level itself (a generated entry, an index past the list).
+std::string ExpectedHandMadeLevel(const std::string& level) {
+    auto catalogue = LevelConfigEntry().GetValue();
+    std::string name = level;
+    if (auto index = GameSession::ResolveLevel(level)) {
+        if (*index >= static_cast<int>(catalogue.levels.size())) return {};
+        name = catalogue.levels[static_cast<size_t>(*index)];
+    }
+    return name.rfind("Auto:", 0) == 0 ? std::string() : name;
+}
+
+TruckTapper::TruckTapper(const InputRecording* replay) {
+    if (replay)
+        for (const auto& e : replay->events) _finger = std::max(_finger, e.finger + 1);
+}
+
 bool TruckTapper::Step(GameSession& session, Level& level, InputSystem& input) {
-    if (_tapped) return true;
+    if (_done) return true;
+    GameManager* gm = session.Manager();
+    if (level.LevelFinishForced() || (gm && gm->GetState() != GameManager::State::Playing)) return _done = true;
     if (!level.MinBallsCollected() || !level.FinishBucket) {
         _settledFrames = 0;
         return false;
     }
     _settledFrames = level.IsEverythingSettled() ? _settledFrames + 1 : 0;
-    if (_settledFrames <= kSettledFramesBeforeTap) return false;
-    Vec2 p = session.WorldToScreen(level.FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
-    input.Feed({InputEvent::Kind::FingerDown, 0, p});
-    input.Feed({InputEvent::Kind::FingerUp, 0, p});
-    _tapped = true;
-    return true;
+    int64_t frame = session.GetScene().GetTime().FrameCount();
+    if (_settledFrames > kSettledFramesBeforeTap && frame >= _lastTapFrame + 2) {
+        Vec2 p = session.WorldToScreen(level.FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
+        input.Feed({InputEvent::Kind::FingerDown, _finger, p});
+        input.Feed({InputEvent::Kind::FingerUp, _finger, p});
+        _lastTapFrame = frame;
+        if (_firstTapFrame == 0) _firstTapFrame = frame;
+    }
+    return false;
 }
 
 bool SelectStartLevel(const std::string& level) {
@@ -94,7 +117,10 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     auto frameTime = [&](int64_t frame) { return replay ? replay->FrameTime(frame) : 1.0f / 60.0f; };
     auto step = [&]() {
         int64_t frame = session.GetScene().GetTime().FrameCount() + 1;
-        float dt = frameTime(frame);
+        // Clamped again here, so --seconds bounds the run whatever a recording built in code says.
+        float dt = std::clamp(frameTime(frame), static_cast<float>(InputRecording::kMinFrameTime),
+                              static_cast<float>(InputRecording::kMaxFrameTime));
+        if (!std::isfinite(dt)) dt = 1.0f / 60.0f;
         session.Frame(dt);
         result.simulatedSeconds += dt;
         return !options.afterFrame || options.afterFrame(session, frame);
@@ -109,23 +135,30 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     result.ballsOnStart = level->BallsOnStart;
     result.ballsToWin = level->BallsToWin;
     result.level = level->definition ? level->definition->GetName() : "";
+    // The game itself plays a fallback for a level it cannot load; a tool asked for that level
+    // must say so instead of reporting on another one.
+    if (std::string expected = ExpectedHandMadeLevel(options.level); !expected.empty() && expected != result.level) {
+        result.error = "level '" + expected + "' could not be loaded (its template is missing or broken: see the log); " +
+                       "the game would play '" + result.level + "' instead";
+        return result;
+    }
     GameManager* gm = session.Manager();
     result.bonus = gm->IsBonusLevel();
     InputSystem& input = session.GetScene().GetSystem<InputSystem>();
-    TruckTapper tapper;
+    TruckTapper tapper(replay);
     int settledFrames = 0;
     while (keepGoing && result.simulatedSeconds < options.seconds && gm->GetState() != GameManager::State::ResultScreen) {
         Level* current = levelHandle.Get();
         if (!current) break;
-        if (!tapper.Tapped() && current->MinBallsCollected() && current->FinishBucket) {
-            if (tapper.Step(session, *current, input)) result.tappedFrame = session.GetScene().GetTime().FrameCount();
-        } else if (!tapper.Tapped() && current->IsEverythingSettled() && result.simulatedSeconds > 3.0 &&
-                   (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {
+        bool finishing = current->MinBallsCollected() && current->FinishBucket;
+        if (!tapper.Step(session, *current, input) && !finishing && current->IsEverythingSettled() &&
+            result.simulatedSeconds > 3.0 && (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {
             if (++settledFrames > kSettledFramesBeforeGivingUp) break;
         }
         keepGoing = step();
     }
     result.frames = session.GetScene().GetTime().FrameCount();
+    result.tappedFrame = tapper.FirstTapFrame();
     Level* current = levelHandle.Get();
     result.delivered = current && current->FinishBucket ? current->FinishBucket->GetTotalContactedBalls() : 0;
     result.won = gm->GetState() == GameManager::State::ResultScreen;

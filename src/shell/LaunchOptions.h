@@ -25,6 +25,8 @@ struct LaunchOptions {
     bool headless = false;
     double seconds = 30.0;      // sim: simulated seconds to play at most
     bool verbose = false;
+    std::string cityAction;              // sim city: "buy", "upgrade", "advance-time", "collect"; empty: dump
+    std::vector<std::string> cityArgs;   // sim city: the action's arguments
 };
 
 }  // namespace df

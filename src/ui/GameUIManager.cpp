@@ -1,5 +1,6 @@
 #include "ui/GameUIManager.h"
 
+#include "camera/CameraBallFollower.h"
 #include "camera/ScrollLevelSlider.h"
 #include "core/GameManager.h"
 #include "platform/audio/AudioSource.h"
@@ -14,14 +15,19 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiBuilder.h"
+#include "platform/scene/Template.h"
 #include "progress/GameData.h"
 #include "sdk/Mavlo.h"
+#include "ui/LocalizedText.h"
 
 namespace df {
 
 static const ComponentRegistration<GameUIManager> kUi("GameUIManager", &GameUIManager::Describe);
 
-void GameUIManager::Describe(FieldList<GameUIManager>& f) { f("winAnimationTimeout", &GameUIManager::winAnimationTimeout); }
+void GameUIManager::Describe(FieldList<GameUIManager>& f) {
+    f("winAnimationTimeout", &GameUIManager::winAnimationTimeout)("hudPanel", &GameUIManager::hudPanel);
+    f("resultPanel", &GameUIManager::resultPanel);
+}
 
 void GameUIManager::Awake() {
     GetScene().RegisterService(*this);
@@ -30,14 +36,14 @@ void GameUIManager::Awake() {
 }
 
 namespace {
-/// Restyles the label UiBuilder puts in a button.
-void StyleButtonText(Button* button, int fontSize, Color color) {
-    if (!button) return;
-    if (Transform* t = button->GetTransform().Find("Text"))
-        if (auto* label = t->GetGameObject().GetComponent<Label>()) {
-            label->fontSize = fontSize;
-            label->color = color;
-        }
+/// The component T on the panel's object at `path` ("Result/Next"); logged when it is missing,
+/// so a designer who renamed a part of a panel hears which one.
+template <typename T>
+T* PanelPart(GameObject* panel, const std::string& path, const char* what) {
+    Transform* t = panel ? panel->GetTransform().Find(path) : nullptr;
+    T* part = t ? t->GetGameObject().GetComponent<T>() : nullptr;
+    if (panel && !part) Log::Error("Panel " + panel->Name() + " has no " + what + " at \"" + path + "\"");
+    return part;
 }
 }  // namespace
 
@@ -45,33 +51,26 @@ void GameUIManager::Build() {
     Scene& scene = GetScene();
     Canvas* canvas = UiBuilder::CreateCanvas(scene, "Game UI", {1080, 1920}, 0.5f, 10);
     _canvas = canvas;
-    _levelText = UiBuilder::Text(canvas, UiRect::At({0.5f, 1.0f}, {700, 140}, {0, -60}), "", 72, Color::White());
-    _restart = UiBuilder::Button(canvas, UiRect::At({0.0f, 1.0f}, {150, 150}, {40, -55}), "\u21BB", Color::Hex(0x3a86ff),
-                                 [this] {
-                                     if (GameManager* gm = GetScene().FindService<GameManager>()) gm->RestartLevel();
-                                 },
-                                 "Restart");
-    StyleButtonText(_restart.Get(), 96, Color::White());
+    GameObject* hud = nullptr;
+    if (const Template* t = hudPanel.Get()) hud = scene.Instantiate(*t, &canvas->GetTransform());
+    _levelText = PanelPart<Label>(hud, "Level Text", "label");
+    _restart = PanelPart<Button>(hud, "Restart", "button");
+    if (Button* b = _restart.Get())
+        b->onClick.Add([this] {
+            if (GameManager* gm = GetScene().FindService<GameManager>()) gm->RestartLevel();
+        });
+    _levelSlider = PanelPart<ScrollLevelSlider>(hud, "Level Slider", "scroll slider");
+    if (ScrollLevelSlider* s = _levelSlider.Get()) s->Camera = scene.FindService<CameraBallFollower>();
 
-    Slider* scroll = UiBuilder::Slider(canvas, UiRect::At({1.0f, 0.5f}, {90, 760}, {-70, 0}), 0.0f, 1.0f, 0.75f, "Level Slider");
-    scroll->direction = Slider::Direction::BottomToTop;
-    auto* scroller = scroll->GetGameObject().AddComponent<ScrollLevelSlider>();
-    if (GameManager* gm = GetScene().FindService<GameManager>()) scroller->Camera = gm->CameraFollower;
-    _levelSlider = scroller;
-
-    auto* result = UiBuilder::Panel(canvas, UiRect::Fill(), "Result");
-    UiBuilder::Image(result, UiRect::Fill(), Color::Hex(0x10131c, 0.72f), "Dim");
-    UiBuilder::Image(result, UiRect::Centered({860, 980}), Color::Hex(0xfff4de), "Card");
-    _resultTitle = UiBuilder::Text(result, UiRect::Centered({800, 140}, {0, 330}), "Level complete!", 80, Color::Hex(0x3d2c1e));
-    _resultStars = UiBuilder::Text(result, UiRect::Centered({800, 200}, {0, 140}), "", 150, Color::Hex(0xffb703));
-    StyleButtonText(UiBuilder::Button(result, UiRect::Centered({620, 170}, {0, -90}), "Next level", Color::Hex(0x2a9d8f),
-                                      [this] { PressNextLevel(); }, "Next"),
-                    64, Color::White());
-    StyleButtonText(UiBuilder::Button(result, UiRect::Centered({620, 150}, {0, -290}), "Replay", Color::Hex(0xe76f51),
-                                      [this] { PressReplay(); }, "Replay"),
-                    56, Color::White());
-    result->GetGameObject().SetActive(false);
-    _result = &result->GetGameObject();
+    GameObject* result = nullptr;
+    if (const Template* t = resultPanel.Get()) result = scene.Instantiate(*t, &canvas->GetTransform());
+    _resultTitle = PanelPart<Label>(result, "Title", "label");
+    _resultTitleText = PanelPart<LocalizedText>(result, "Title", "localised text");
+    _resultStars = PanelPart<Label>(result, "Stars", "label");
+    if (Button* b = PanelPart<Button>(result, "Next", "button")) b->onClick.Add([this] { PressNextLevel(); });
+    if (Button* b = PanelPart<Button>(result, "Replay", "button")) b->onClick.Add([this] { PressReplay(); });
+    if (result) result->SetActive(false);
+    _result = result;
 
     auto* sounds = scene.CreateObject("UI Sounds", &GetTransform());
     _driveOff = sounds->AddComponent<AudioSource>();
@@ -85,11 +84,12 @@ void GameUIManager::OnLevelStarted() {
     GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
     if (Label* t = _levelText.Get())
-        t->text = gm->sessionData.IsBonusLevel ? std::string("Bonus level") : "Level " + std::to_string(gm->sessionData.Level + 1);
+        t->text = gm->sessionData.IsBonusLevel ? Mavlo::getLocalizedString("common_title_level_bonus")
+                                               : Mavlo::getLocalizedString("common_title_level_x", std::to_string(gm->sessionData.Level + 1));
     if (Button* b = _restart.Get()) b->GetGameObject().SetActive(true);
     if (ScrollLevelSlider* s = _levelSlider.Get()) {
         s->SetHidden(false);
-        if (!s->Camera) s->Camera = gm->CameraFollower;
+        if (!s->Camera) s->Camera = GetScene().FindService<CameraBallFollower>();
     }
 }
 
@@ -101,7 +101,10 @@ void GameUIManager::ShowResult() {
     GameManager* gm = GetScene().FindService<GameManager>();
     int stars = gm ? gm->sessionData.StarsForLevel : 0;
     bool bonus = gm && gm->sessionData.IsBonusLevel;
-    if (Label* t = _resultTitle.Get()) t->text = bonus ? "Bonus complete!" : "Level complete!";
+    if (LocalizedText* title = _resultTitleText.Get()) {
+        title->key = bonus ? "victory_screen_title_bonus_complete" : "victory_screen_title_level_complete";
+        title->Refresh();
+    }
     if (Label* s = _resultStars.Get()) {
         std::string text;
         for (int i = 0; i < 3; ++i) text += i < stars ? "\u2605" : "<color=#d8cbb5>\u2605</color>";

@@ -3,6 +3,7 @@
 #include "core/GameScreens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace df {
 
@@ -11,14 +12,18 @@ class Button;
 class Canvas;
 class GameObject;
 class Label;
+class LocalizedText;
 class ScrollLevelSlider;
 
 /// The game scene's screens: the in-level HUD (level number, restart) and the result panel
-/// that follows a won level (stars, next level, replay).
+/// that follows a won level (stars, next level, replay). The panels are templates under
+/// assets/Panels/; this class only wires their buttons and fills their texts.
 class GameUIManager : public Component, public GameScreens {
 public:
     /// The finish countdown, seconds from the finish to the result screen.
     float winAnimationTimeout = 2.5f;
+    TemplateRef hudPanel{"Panels/Hud"};
+    TemplateRef resultPanel{"Panels/Result"};
 
     void Awake() override;
     void OnLevelStarted() override;
@@ -43,6 +48,7 @@ private:
     Handle<ScrollLevelSlider> _levelSlider;
     Handle<GameObject> _result;
     Handle<Label> _resultTitle;
+    Handle<LocalizedText> _resultTitleText;
     Handle<Label> _resultStars;
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;

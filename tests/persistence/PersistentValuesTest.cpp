@@ -64,8 +64,16 @@ TEST_F(PersistentValuesTest, NegativeWritesAreRefusedAsAWholeWithTheMessage) {
     KeystoreNonNegativeFloatValue f("Speed", 1.0f);
     EXPECT_FALSE(f.SetValue(-0.5f));
     EXPECT_EQ(log.Count(LogLevel::Error, "Attempt to set negative value | Key: Speed | Value: -0.5"), 1);
-    EXPECT_TRUE(f.SetValue(std::numeric_limits<float>::quiet_NaN()));  // NaN is not below zero
-    EXPECT_TRUE(std::isnan(f.GetValue()));
+    // The save's table cannot hold NaN (SQLite stores it as NULL), so it is refused like a
+    // negative value instead of being lost on restart; so are infinities.
+    EXPECT_FALSE(f.SetValue(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Attempt to set non-finite value | Key: Speed | Value: nan"), 1);
+    KeystoreFloatValue plain("Zoom", 2.0f);
+    EXPECT_FALSE(plain.SetValue(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(log.Count(LogLevel::Error, "Attempt to set non-finite value | Key: Zoom | Value: inf"), 1);
+    EXPECT_FLOAT_EQ(f.GetValue(), 1.0f);
+    EXPECT_FLOAT_EQ(plain.GetValue(), 2.0f);
+    EXPECT_FALSE(memory->HasKey("Zoom"));
 }
 
 TEST_F(PersistentValuesTest, BoolReadsAnyNonZeroAsTrueAndWrongKindAsDefault) {

@@ -125,6 +125,53 @@ TEST(SqlitePreferencesTest, WriteSurvivesKill) {
     EXPECT_EQ(store->GetInt("BallMeshBought5", 0), 1);
 }
 
+// A batch reaches the file as one unit: killed before its outermost end, none of it is there;
+// reads inside it see its writes at once.
+TEST(SqlitePreferencesTest, BatchIsAllOrNothingAcrossKill) {
+    struct Case {
+        const char* name;
+        int closedBatches;  // of the nested pair, before the kill
+        int gems, owned;
+    };
+    const Case cases[] = {{"inside both", 0, 10, 0}, {"inner closed, outer open", 1, 10, 0}, {"both closed", 2, 7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::string file = dir.File("save.db");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            auto store = SqlitePreferences::Open(file);
+            store->SetInt("Gems", 10);
+            store->BeginBatch();
+            store->SetInt("Gems", 7);
+            store->BeginBatch();
+            store->SetInt("Owned", 1);
+            if (store->GetInt("Gems", 0) != 7) _exit(4);
+            if (c.closedBatches >= 1) store->EndBatch();
+            if (c.closedBatches >= 2) store->EndBatch();
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(3);
+            while (true) pause();
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        auto store = SqlitePreferences::Open(file);
+        EXPECT_EQ(store->GetInt("Gems", 0), c.gems);
+        EXPECT_EQ(store->GetInt("Owned", 0), c.owned);
+    }
+}
+
 TEST(SqlitePreferencesTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     struct Case {
         const char* name;

@@ -138,6 +138,15 @@ TEST_F(LevelCheckerTest, PlayOpensABonusLevelByName) {
     play.level = "No Such Level";
     result = PlayLevelHeadless(play);
     EXPECT_TRUE(result.unknownLevel);
+
+    // A catalogue level whose template is missing is an error for the tool, by name or number,
+    // although the game itself would go on with a fallback.
+    for (std::string asked : {"Missing One", "7"}) {
+        play.level = asked;
+        result = PlayLevelHeadless(play);
+        EXPECT_FALSE(result.unknownLevel) << asked;
+        EXPECT_NE(result.error.find("'Missing One' could not be loaded"), std::string::npos) << asked << ": " << result.error;
+    }
 }
 
 }  // namespace

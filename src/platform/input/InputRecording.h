@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -39,8 +40,22 @@ struct InputRecording {
     float FrameTime(int64_t frame) const;
     int64_t LastFrame() const { return events.empty() ? 0 : events.back().frame; }
 
+    /// Shortest and longest frame a recording may hold, in seconds: a zero, negative or huge
+    /// frame would stop a replay's clock or leap over the whole level.
+    static constexpr double kMinFrameTime = 0.001;
+    static constexpr double kMaxFrameTime = 1.0;
+    /// Largest frame number of an event (about 19 days at 60 frames a second).
+    static constexpr int64_t kMaxFrame = 100'000'000;
+    static constexpr int64_t kMaxFinger = 1000;
+    static constexpr double kMaxScreenSide = 16384;
+    /// Largest distance of a touch point from the origin, in world units.
+    static constexpr double kMaxCoordinate = 1e6;
+
     /// Reads a recording; nullopt with the reason (file and entry) in error.
     static std::optional<InputRecording> Load(const std::string& file, std::string& error);
+    /// The same from the text of a file; source names it in messages.
+    static std::optional<InputRecording> FromText(std::string_view text, const std::string& source,
+                                                  std::string& error);
     bool Save(const std::string& file, std::string& error) const;
 };
 

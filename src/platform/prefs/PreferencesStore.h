@@ -38,6 +38,12 @@ public:
     /// Makes every write so far durable (the SQLite store commits each write already).
     virtual void Flush() = 0;
 
+    /// Groups the writes up to the matching EndBatch into one unit of the file: after a crash
+    /// either all of them are there or none. Batches nest; the outermost one decides. Reads
+    /// inside a batch see its writes. Stores without a file have nothing to group.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
     /// Every key and value, sorted by key.
     virtual std::vector<PrefEntry> Entries() const = 0;
     /// Where the store lives, for messages ("memory" for the in-memory store).
@@ -54,6 +60,18 @@ public:
     static void SetStore(std::shared_ptr<PreferencesStore> store);
     /// Forgets the current store (the next Store() makes a new in-memory one).
     static void Reset();
+};
+
+/// Holds a batch of the given store open for the lifetime of a scope (see BeginBatch).
+class PrefsBatch {
+public:
+    explicit PrefsBatch(PreferencesStore& store) : _store(store) { _store.BeginBatch(); }
+    ~PrefsBatch() { _store.EndBatch(); }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+private:
+    PreferencesStore& _store;
 };
 
 /// Installs a store (a new MemoryPreferences unless one is given) for the lifetime of a scope,

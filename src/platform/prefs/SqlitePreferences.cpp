@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -18,12 +20,23 @@ constexpr const char* kUpsert =
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
 
-// Codes that mean the file itself is bad (rather than busy or out of space).
+// Codes that mean the file itself is bad. Anything else (a companion file that cannot be made,
+// a read-only folder, a device in its place) says nothing about the player's progress, which
+// must then stay where it is.
 bool IsDamage(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-           primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FORMAT ||
-           primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// "<path>.damaged-<time>", with "-2", "-3", ... after it when that name is taken, so a second
+// damaged file within the same second never replaces the first kept copy.
+std::string FreeAsideName(const std::string& path) {
+    std::string base = path + ".damaged-" + std::to_string(Clock::NowUnixSeconds());
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec) || std::filesystem::is_symlink(name, ec); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
 }
 
 }  // namespace
@@ -33,6 +46,8 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
 SqlitePreferences::~SqlitePreferences() { Close(); }
 
 void SqlitePreferences::Close() {
+    if (_inTransaction && _db) sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    _inTransaction = false;
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
     _upsert = _delete = nullptr;
@@ -49,7 +64,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
     if (result == OpenResult::Damaged && exists) {
-        std::string aside = path + ".damaged-" + std::to_string(Clock::NowUnixSeconds());
+        std::string aside = FreeAsideName(path);
         std::filesystem::rename(path, aside, ec);
         if (!ec) {
             for (const char* companion : {"-wal", "-shm"}) {
@@ -71,8 +86,51 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
         }
     }
     store->_values.clear();
+    if (result == OpenResult::Unavailable && exists) {
+        // The file is there but cannot be written (read-only folder, companion files that
+        // cannot be made): play on with what it holds, and keep the new writes in memory.
+        std::string readError;
+        if (store->ReadOnly(readError)) {
+            Log::Error("Unable to write save file " + path + " (" + error + "); its progress is read and " +
+                       "new progress is kept in memory only");
+            return store;
+        }
+        store->_values.clear();
+        error += "; reading it failed too: " + readError;
+    }
     Log::Error("Unable to use save file " + path + " (" + error + "); progress is kept in memory only");
     return store;
+}
+
+bool SqlitePreferences::ReadOnly(std::string& error) {
+    // Read-only first; "immutable" reads the main file alone when not even the shared-memory
+    // companion can be made. The file is never modified either way.
+    for (const std::string& uri : {"file:" + UriPath(_path) + "?mode=ro", "file:" + UriPath(_path) + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK && ReadValues(db, error)) {
+            sqlite3_close(db);
+            return true;
+        }
+        if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        _values.clear();
+    }
+    return false;
+}
+
+std::string SqlitePreferences::UriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", static_cast<unsigned char>(c));
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& error) {
@@ -105,9 +163,23 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& error) {
         return OpenResult::Damaged;
     }
 
+    if (!ReadValues(_db, error)) {
+        Close();
+        return OpenResult::Damaged;
+    }
+
+    if ((rc = sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v2(_db, kDelete, -1, &_delete, nullptr)) != SQLITE_OK) return fail(rc);
+    return OpenResult::Ok;
+}
+
+bool SqlitePreferences::ReadValues(sqlite3* db, std::string& error) {
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(_db, kSelectAll, -1, &select, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const unsigned char* keyText = sqlite3_column_text(select, 0);
         if (!keyText) continue;
@@ -135,11 +207,11 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& error) {
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc);
-
-    if ((rc = sqlite3_prepare_v2(_db, kUpsert, -1, &_upsert, nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = sqlite3_prepare_v2(_db, kDelete, -1, &_delete, nullptr)) != SQLITE_OK) return fail(rc);
-    return OpenResult::Ok;
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
 }
 
 void SqlitePreferences::OnWrite(std::string_view key, const PrefValue& value) {
@@ -147,7 +219,15 @@ void SqlitePreferences::OnWrite(std::string_view key, const PrefValue& value) {
     sqlite3_reset(_upsert);
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(_upsert, 2, *i);
-    else if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(_upsert, 2, *f);
+    else if (const float* f = std::get_if<float>(&value)) {
+        // SQLite stores not-a-number as NULL, which the table refuses; the wrappers refuse it
+        // before it gets here.
+        if (!std::isfinite(*f)) {
+            Log::Error("Unable to write key " + std::string(key) + " to save file " + _path + ": not a finite number");
+            return;
+        }
+        sqlite3_bind_double(_upsert, 2, *f);
+    }
     else {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_text(_upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -168,6 +248,22 @@ void SqlitePreferences::OnDelete(std::string_view key, bool) {
         Log::Error("Unable to delete key " + std::string(key) + " from save file " + _path + ": " + sqlite3_errmsg(_db));
     sqlite3_reset(_delete);
     sqlite3_clear_bindings(_delete);
+}
+
+void SqlitePreferences::BeginBatch() {
+    if (_batchDepth++ > 0 || !_db) return;
+    // IMMEDIATE: the write lock is taken now, so no write of the batch can fail for a busy file.
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) _inTransaction = true;
+    else Log::Error("Unable to start a batch in save file " + _path + ": " + sqlite3_errmsg(_db) + "; its writes commit one by one");
+}
+
+void SqlitePreferences::EndBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0 || !_inTransaction) return;
+    _inTransaction = false;
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("Unable to commit a batch to save file " + _path + ": " + sqlite3_errmsg(_db));
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 // Each write is already a committed transaction, so there is nothing left to make durable;

@@ -12,12 +12,15 @@ namespace df {
 /// The save file: one SQLite database in WAL mode with a single table `prefs(key, value)`, where
 /// the value keeps its SQLite storage class (INTEGER, REAL or TEXT) as the kind of the entry.
 /// Every write is its own committed transaction before the call returns, so a write that
-/// returned survives the game being killed. Values are also held in memory, so reads never
+/// returned survives the game being killed; inside a batch the writes commit together at its end. Values are also held in memory, so reads never
 /// touch the disk.
 class SqlitePreferences : public CachedPreferencesStore {
 public:
-    /// Opens (or creates) the file. A file that is damaged or unreadable is renamed aside to
-    /// "<path>.damaged-<unixtime>" after one error line naming it, and a fresh file is started.
+    /// Opens (or creates) the file. A file that is damaged (SQLite says corrupt or not a
+    /// database, or the integrity check fails) is renamed aside to "<path>.damaged-<unixtime>"
+    /// (never over an earlier kept copy) after one error line naming it, and a fresh file is
+    /// started. A file that cannot be opened for writing for any other reason stays untouched:
+    /// what it holds is read when it can be, and writes are kept in memory (one error line).
     /// Never fails: when no file can be used at all the store keeps its values in memory only.
     static std::unique_ptr<SqlitePreferences> Open(const std::string& path);
     ~SqlitePreferences() override;
@@ -25,6 +28,8 @@ public:
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
     void Flush() override;
+    void BeginBatch() override;
+    void EndBatch() override;
     std::string Location() const override { return _path; }
 
     /// False when the store fell back to memory only.
@@ -40,6 +45,11 @@ private:
     explicit SqlitePreferences(std::string path);
     enum class OpenResult { Ok, Damaged, Unavailable };
     OpenResult TryOpen(std::string& error);
+    /// Reads every row of db into the cache; false (with error) when the table cannot be read.
+    bool ReadValues(sqlite3* db, std::string& error);
+    /// Reads the file without ever writing to it (the store then keeps writes in memory).
+    bool ReadOnly(std::string& error);
+    static std::string UriPath(const std::string& path);
     void Close();
 
     std::string _path;
@@ -47,6 +57,8 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    int _batchDepth = 0;
+    bool _inTransaction = false;
 };
 
 }  // namespace df

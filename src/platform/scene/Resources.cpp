@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Template.h"
 
@@ -15,11 +14,21 @@ namespace df {
 namespace fs = std::filesystem;
 namespace {
 
+// An installed program finds its content beside it (bin/../share/dunefall/assets); a program
+// run from its build folder uses the content of the checkout it was built from.
+std::string DefaultRoot() {
+    if (const char* env = std::getenv("DUNEFALL_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = (exe.parent_path() / DUNEFALL_ASSETS_FROM_BIN).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return DUNEFALL_DEFAULT_ASSET_DIR;
+}
+
 std::string& RootPath() {
-    static std::string root = [] {
-        if (const char* env = std::getenv("DUNEFALL_ASSETS")) return std::string(env);
-        return std::string(DUNEFALL_DEFAULT_ASSET_DIR);
-    }();
+    static std::string root = DefaultRoot();
     return root;
 }
 
@@ -29,11 +38,10 @@ std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
 }
 
 std::optional<std::string> ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string error;
+    std::optional<std::string> text = ReadTextFile(file, error);
+    if (!text && error != "cannot be read") Log::Error("Content file " + file + " " + error);
+    return text;
 }
 
 }  // namespace
@@ -81,11 +89,9 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
         Log::Error("Resource not found: " + std::string(path) + " (" + file + ")");
         return std::nullopt;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error("Resource " + std::string(path) + " is not valid JSON");
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<nlohmann::json> doc = ParseJson(*text, error);
+    if (!doc) Log::Error("Resource " + std::string(path) + " is not valid JSON: " + error);
     return doc;
 }
 

@@ -5,10 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Math.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -44,7 +48,11 @@ struct FieldCodec;
 
 namespace detail {
 inline std::string TypeError(const char* expected, const Json& v) {
-    return std::string("expected ") + expected + ", found " + v.type_name() + " " + v.dump();
+    return std::string("expected ") + expected + ", found " + v.type_name() + " " + JsonForMessage(v);
+}
+// A number that stays finite as a float; 1e39 would become infinity and reach the physics.
+inline bool IsFiniteFloat(const Json& v) {
+    return v.is_number() && std::isfinite(static_cast<float>(v.get<double>()));
 }
 inline bool ReadFloats(const Json& v, float* out, size_t n, std::string& error, const char* what) {
     if (!v.is_array() || v.size() != n) {
@@ -52,7 +60,7 @@ inline bool ReadFloats(const Json& v, float* out, size_t n, std::string& error, 
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) {
+        if (!v[i].is_number() || !IsFiniteFloat(v[i])) {
             error = TypeError(what, v);
             return false;
         }
@@ -88,10 +96,23 @@ struct FieldCodec<bool> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Read(const Json& v, T& out, ReadContext&) {
-        if (v.is_number_integer()) out = v.get<T>();
-        else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<T>(v.get<double>())))
+        using Limits = std::numeric_limits<T>;
+        // Checked before converting: a value out of T's range converts to garbage or worse.
+        if (v.is_number_unsigned()) {
+            if (v.get<uint64_t>() > static_cast<uint64_t>(Limits::max())) return detail::TypeError("an integer in range", v);
+            out = static_cast<T>(v.get<uint64_t>());
+        } else if (v.is_number_integer()) {
+            auto i = v.get<int64_t>();
+            if (i < static_cast<int64_t>(Limits::min()) || (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(Limits::max())))
+                return detail::TypeError("an integer in range", v);
+            out = static_cast<T>(i);
+        } else if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>() &&
+                   v.get<double>() >= static_cast<double>(Limits::min()) &&
+                   v.get<double>() < static_cast<double>(Limits::max())) {
             out = static_cast<T>(v.get<double>());
-        else return detail::TypeError("an integer", v);
+        } else {
+            return detail::TypeError("an integer", v);
+        }
         return {};
     }
     static Json Write(const T& v, WriteContext&) { return v; }
@@ -101,6 +122,7 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Read(const Json& v, T& out, ReadContext&) {
         if (!v.is_number()) return detail::TypeError("a number", v);
+        if (!detail::IsFiniteFloat(v)) return detail::TypeError("a finite number", v);
         out = v.get<T>();
         return {};
     }
@@ -234,14 +256,14 @@ struct FieldCodec<Handle<T>> {
         }
         std::string error;
         GameObject* g = ctx.ResolveObject(v, error);
-        if (!g) return error.empty() ? "reference to nothing: " + v.dump() : error;
+        if (!g) return error.empty() ? "reference to nothing: " + JsonForMessage(v) : error;
         if constexpr (std::is_same_v<T, GameObject>) {
             out = g;
         } else {
             int index = v.is_object() && v.contains("index") && v["index"].is_number_integer() ? v["index"].get<int>() : 0;
             auto all = g->GetComponents<T>();
             if (index < 0 || index >= static_cast<int>(all.size()))
-                return "reference to a missing component on '" + g->Name() + "': " + v.dump();
+                return "reference to a missing component on '" + g->Name() + "': " + JsonForMessage(v);
             out = all[static_cast<size_t>(index)];
         }
         return {};

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Resources.h"
@@ -100,7 +101,7 @@ public:
                 return nullptr;
             }
         }
-        error = "expected a reference {\"ref\": \"Child/Path\"}, found " + ref.dump();
+        error = "expected a reference {\"ref\": \"Child/Path\"}, found " + JsonForMessage(ref);
         return nullptr;
     }
 
@@ -115,7 +116,7 @@ public:
             if (i >= 0 && i < static_cast<int>(_t._templates.size())) return TemplateRef(_t._templates[static_cast<size_t>(i)]);
         }
         if (path.empty()) {
-            error = "expected a template path, found " + ref.dump();
+            error = "expected a template path, found " + JsonForMessage(ref);
             return {};
         }
         if (!Resources::Exists(path)) {
@@ -181,7 +182,7 @@ namespace {
 bool ReadVec3(const Json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const auto& e : v)
-        if (!e.is_number()) return false;
+        if (!detail::IsFiniteFloat(e)) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
 }
@@ -215,7 +216,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
         n.tag = j["tag"].get<std::string>();
     }
     if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        if (!j["layer"].is_number_integer() || j["layer"].get<int64_t>() < 0 || j["layer"].get<int64_t>() > 31)
             return error = n.path + ": layer: expected an integer 0-31", false;
         n.layer = j["layer"].get<int>();
     }
@@ -290,18 +291,13 @@ std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string&
 }
 
 std::shared_ptr<Template> Template::FromText(const std::string& text, const std::string& source, std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        try {
-            Json again = Json::parse(text);
-        } catch (const Json::parse_error& ex) {
-            error = source + ": not valid JSON: " + ex.what();
-            return nullptr;
-        }
-        error = source + ": not valid JSON";
+    std::string why;
+    std::optional<Json> doc = ParseJson(text, why);
+    if (!doc) {
+        error = source + ": not valid JSON: " + why;
         return nullptr;
     }
-    return FromJson(doc, source, error);
+    return FromJson(*doc, source, error);
 }
 
 // ---------------------------------------------------------------------------------------------

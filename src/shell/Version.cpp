@@ -1,0 +1,7 @@
+#include "shell/Version.h"
+
+namespace df {
+
+const char* GameVersion() { return DUNEFALL_VERSION_TEXT; }
+
+}  // namespace df
