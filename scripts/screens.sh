@@ -6,8 +6,11 @@
 #
 #   ./scripts/screens.sh            # everything
 #   ./scripts/screens.sh "Level 3"  # only these levels (the HUD sheet is drawn again too)
+#   SCREENS_SHOOT=0 ./scripts/screens.sh  # only combine the shots already taken
 #
-# Needs ImageMagick (`montage`, apt package imagemagick: a developer's tool, not the game's).
+# Needs ImageMagick (`montage`, apt package imagemagick) and rsvg-convert (librsvg2-bin) for the
+# icon sheet: developers' tools, not the game's. It also crops the style guide's references
+# (docs/art/) from the same shots.
 # SCREENS_JOBS sets how many windows render at once (default 2; each renders on one core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +48,10 @@ shoot_level() {
     local shots=(--shot "90:$full/$slug-start.png")
     if [ -n "$tapped" ]; then
         shots+=(--shot "$((tapped - 2)):$full/$slug-finish.png" --shot "$((frames + 75)):$full/$slug-result.png")
+        # The style guide's motion reference: Level 3's truck driving off, frame by frame.
+        if [ "$level" = "Level 3" ]; then
+            for k in 1 2 3 4; do shots+=(--shot "$((tapped + 30 * k)):$full/$slug-drive-$k.png"); done
+        fi
     else
         shots+=(--shot "$((frames > 90 ? frames : 91)):$full/$slug-finish.png")
         echo "screens.sh: $level's solution did not finish it: $result" >&2
@@ -72,7 +79,8 @@ fi
 mapfile -t levels < <(printf '%s\n' "${levels[@]}" | sort -V)
 
 jobs=${SCREENS_JOBS:-2}
-{
+# SCREENS_SHOOT=0 only combines the shots already in build/screens (after a change to the sheets).
+[ "${SCREENS_SHOOT:-1}" = 0 ] || {
     for l in "${levels[@]}"; do printf 'level\t%s\n' "$l"; done
     printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
 } | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; if [ "$kind" = level ]; then shoot_level "$a"; else shoot_hud "$a" "$b" "$c"; fi'
@@ -107,4 +115,34 @@ fi
 tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9x19.5.png|9:19.5 (540x1170)" \
     "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
     "$full/Level_3-result.png|result panel (Level 3)"
+# The style guide's reference crops (docs/art.md), from the same shots.
+art=$root/docs/art
+mkdir -p "$art"
+l3=$full/Level_3
+if [ -f "$l3-finish.png" ]; then
+    convert "$l3-finish.png" -crop 400x260+110+640 +repage -resize 50% -strip "PNG8:$art/toon.png"
+    convert "$l3-finish.png" -crop 540x380+0+580 +repage -resize 50% -strip "PNG8:$art/world.png"
+    convert "$l3-finish.png" -crop 540x420+0+540 +repage -resize 50% -strip "PNG8:$art/light.png"
+    convert "$l3-start.png" -crop 540x110+0+0 +repage -resize 50% -strip "PNG8:$art/outline.png"
+fi
+if [ -f "$l3-result.png" ]; then
+    convert "$l3-result.png" -crop 340x380+100+270 +repage -resize 60% -strip "PNG8:$art/panel.png"
+    convert "$l3-result.png" -crop 320x80+110+270 +repage -strip "PNG8:$art/font.png"
+fi
+drives=()
+for k in 1 2 3 4; do [ -f "$l3-drive-$k.png" ] && drives+=("$l3-drive-$k.png"); done
+if [ ${#drives[@]} -gt 0 ]; then
+    montage "${drives[@]}" -crop 540x760+0+200 -tile "${#drives[@]}x1" -geometry "160x225+2+2" -strip -colors 256 "PNG8:$art/motion.png"
+fi
+icons=()
+for f in assets/Icons/*.svg; do
+    rsvg-convert -w 64 -h 64 -b "#2ec4b6" "$f" -o "$full/icon-$(basename "$f" .svg).png" && icons+=("$full/icon-$(basename "$f" .svg).png")
+done 2>/dev/null || true
+[ ${#icons[@]} -gt 0 ] && montage "${icons[@]}" -tile "${#icons[@]}x1" -geometry +4+4 -strip "PNG8:$art/icons.png"
+swatches=()
+for c in 6ec3f4 d7f2fb b8e3cf 8fd19e e0a96d 7cc576 5c6478 ffd98e b97a4f d99a5b a9b3bf c9c0b3 ff5a5f fff4e0 3d405b a8e6ff ffc93c 7df9ff fffaf0 2ec4b6 ff8a5b; do
+    swatches+=(-label "#$c" "xc:#$c")
+done
+montage "${swatches[@]}" -tile 7x -geometry 64x40+4+4 -pointsize 11 -font DejaVu-Sans -strip "PNG8:$art/palette.png"
+
 du -ch "$sheet"/*.png | tail -1 | sed 's/total/in docs\/screens/'
