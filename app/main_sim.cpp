@@ -19,8 +19,12 @@ int main(int argc, char** argv) {
     bool dumpConfig = false;
     config->add_flag("--dump", dumpConfig, "Print the effective record as JSON")->required();
     auto* save = app.add_subcommand("save", "The save store");
-    bool dumpSave = false;
-    save->add_flag("--dump", dumpSave, "Print every key and value")->required();
+    save->add_flag("--dump", options.saveDump, "Print every key and value");
+    save->add_option("--set", options.saveSets, "KEY=VALUE written through the key's save wrapper (repeatable)");
+    save->require_option(1, 0);
+    auto* economy = app.add_subcommand("economy", "What the economy rules give level by level under the active settings");
+    economy->add_option("--through", options.economyThrough, "Last level index (0-based)")->check(CLI::Range(0, 100000));
+    economy->add_option("--stars", options.economyStars, "Stars of every simulated win")->check(CLI::Range(0, 3));
 
     auto* city = app.add_subcommand("city", "Act on the save's city through the city's rules, then print it as JSON");
     bool cityDump = false, cityCollect = false;
@@ -35,13 +39,14 @@ int main(int argc, char** argv) {
     cityActions->add_flag("--collect", cityCollect, "Collect every slot that is ready");
 
     // The global flags may also follow the command: "play --level 3 --data-dir D".
-    for (CLI::App* sub : {play, check, config, save, city}) sub->fallthrough();
+    for (CLI::App* sub : {play, check, config, save, economy, city}) sub->fallthrough();
 
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;
     else if (config->parsed()) command = df::SimCommand::DumpConfig;
-    else if (save->parsed()) command = df::SimCommand::DumpSave;
+    else if (save->parsed()) command = options.saveSets.empty() ? df::SimCommand::DumpSave : df::SimCommand::SetSave;
+    else if (economy->parsed()) command = df::SimCommand::Economy;
     else if (city->parsed()) {
         command = df::SimCommand::City;
         if (!cityBuy.empty()) options.cityAction = "buy", options.cityArgs = cityBuy;

@@ -6,7 +6,11 @@ start time and a finger speed, and this writes the recording the game replays:
 
     { "level": "Level Tramp", "seed": 1,
       "strokes": [ {"start": 0.5, "speed": 6, "points": [[0, 10.4], [0, -0.4]]} ],
-      "taps": [ {"time": 9.0, "at": [0, -2.2]} ] }
+      "taps": [ {"time": 9.0, "at": [0, -2.2]} ],
+      "shakes": [ {"time": 4.0} ] }
+
+A shake is one shake of the phone (the S key on the desktop); it only acts in levels played with
+`phoneShakeEnabled` on.
 
     tools/strokes_to_recording.py solution-strokes.json out.json
 """
@@ -50,6 +54,8 @@ def main():
     for tap in spec.get("taps", []):
         fr = frame_of(float(tap["time"]))
         events += [(fr, "down", 0, tap["at"]), (fr + 1, "up", 0, tap["at"])]
+    for shake in spec.get("shakes", []):
+        events.append((frame_of(float(shake["time"])), "shake", 0, [0, 0]))
     events.sort(key=lambda e: e[0])
     # One event of a kind per finger and frame: keep the last move of a frame.
     merged = []

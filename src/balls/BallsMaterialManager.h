@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "balls/BallStyle.h"
+#include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/scene/Component.h"
 
 namespace df {
@@ -35,6 +36,8 @@ public:
     std::shared_ptr<Material> inactiveBallMaterial;
     std::vector<BallStyle> ballStyles;
     std::shared_ptr<Material> ballSecondMaterial;
+    /// The surface of liquid balls: nearly frictionless, with no bounce.
+    PhysicsMaterial2D LiquidMaterial{0.02f, 0.0f};
 
     void Awake() override;
     /// Builds the palette, the inactive material and the default skin.

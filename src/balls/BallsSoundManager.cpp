@@ -32,6 +32,11 @@ void BallsSoundManager::Awake() {
         BallCollisionDrillSound[i] = MakeSource(drill[i], 0.5f);
     }
     ActivationSound = MakeSource("ball_activation", 0.5f);
+    BigBallPopSound = MakeSource("big_pop", 0.8f);
+}
+
+void BallsSoundManager::BigBallPop() {
+    if (AudioSource* s = BigBallPopSound.Get()) s->Play();
 }
 
 void BallsSoundManager::OnBallsCollision(float v, Vec3 position, GameObject* obj) {

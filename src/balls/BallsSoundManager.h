@@ -18,6 +18,8 @@ public:
     Handle<AudioSource> BallCollisionCarSound[3];
     Handle<AudioSource> BallCollisionDrillSound[3];
     Handle<AudioSource> ActivationSound;
+    /// The pop of a big ball, bonus ball or snowball letting its balls out.
+    Handle<AudioSource> BigBallPopSound;
     /// The camera's object: impacts far from it are not heard.
     Handle<GameObject> CameraFollower;
 
@@ -27,6 +29,7 @@ public:
     void OnBallsCollision(float relativeVelocityMagnitude, Vec3 transformPosition, GameObject* obj);
     void SetCarSoundPitch(float pitch);
     void PlayActivation(float pitch);
+    void BigBallPop();
     /// A light haptic tap (no vibration on desktop).
     void LightImpact() {}
 

@@ -29,6 +29,9 @@ public:
     TemplateRef scenery;
 
     void Awake() override;
+    /// Makes the counter, checkmark and gem icon unless they exist: the level sets itself up
+    /// before its children wake, and needs them then.
+    void BuildDisplay();
     void OnDestroy() override;
     static void Describe(FieldList<FinishPlace>& f);
 };

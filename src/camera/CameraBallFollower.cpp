@@ -4,6 +4,7 @@
 
 #include "balls/Ball.h"
 #include "balls/BallsCounter.h"
+#include "balls/FinishPlace.h"
 #include "events/EventsManager.h"
 #include "levels/Level.h"
 #include "platform/core/Log.h"
@@ -22,6 +23,8 @@ void CameraBallFollower::Describe(FieldList<CameraBallFollower>& f) {
     f("SmoothTime", &CameraBallFollower::SmoothTime)("SmoothTimeWhileHolding", &CameraBallFollower::SmoothTimeWhileHolding);
     f("HoldTimeToStartMoving", &CameraBallFollower::HoldTimeToStartMoving);
     f("StartPointOffsetY", &CameraBallFollower::StartPointOffsetY)("yOffset", &CameraBallFollower::yOffset);
+    f("OpeningPanHold", &CameraBallFollower::OpeningPanHold)("OpeningPanTime", &CameraBallFollower::OpeningPanTime);
+    f("OpeningPanSpeed", &CameraBallFollower::OpeningPanSpeed);
 }
 
 void CameraBallFollower::Awake() {
@@ -56,6 +59,9 @@ void CameraBallFollower::OnGameInput(bool inputHitGround) {
 
 void CameraBallFollower::MoveToStart(Level& level) {
     Handle<Level> handle(&level);
+    // Placed at once as well, so the first frames of a level do not show the previous view;
+    // the placement proper follows once the screen has settled.
+    PlaceAtStart(handle);
     Invoke(0.1, [this, handle] { PlaceAtStart(handle); });
 }
 
@@ -79,6 +85,46 @@ void CameraBallFollower::PlaceAtStart(Handle<Level> handle) {
     _positionResetThisFrame = true;
     _blockTargetPosChangesDuration = 0.25f;
     _forceToFinish = false;
+    _currentVelocity = 0.0f;
+    // Levels about aiming at the truck show it first, then glide up to the balls; a second
+    // placement (the delayed one) keeps a pan that is already running.
+    if (_pan.running) {
+        _pan.to = {_targetX, _targetY};
+        _positionResetThisFrame = false;
+        _blockTargetPosChangesDuration = std::max(0.25f, OpeningPanHold + _pan.duration - _pan.elapsed);
+    } else if (level->openingPan && level->FinishPlace && start) {
+        Vec3 finish = level->FinishPlace->GetTransform().Position();
+        float width = std::max(level->additionalWidth, 0.0f);
+        Vec2 from{std::clamp(finish.x, -width, width), finish.y + 5.5f + yOffset};
+        Vec2 to{_targetX, _targetY};
+        float duration = std::max(OpeningPanTime, OpeningPanSpeed > 0.0f ? Vec2::Distance(from, to) / OpeningPanSpeed : 0.0f);
+        _pan = {true, from, to, 0.0f, duration};
+        Vec3 p = GetTransform().Position();
+        GetTransform().SetPosition({from.x, from.y, p.z});
+        _positionResetThisFrame = false;
+        _blockTargetPosChangesDuration = std::max(0.25f, OpeningPanHold + duration);
+    }
+}
+
+bool CameraBallFollower::StepOpeningPan(float dt) {
+    if (!_pan.running) return false;
+    if (FingerDown()) {
+        // The player has started: the view stays where the finger found it.
+        _pan.running = false;
+        _targetX = GetTransform().Position().x;
+        return false;
+    }
+    _pan.elapsed += dt;
+    float k = _pan.duration > 0.0f ? Mathf::Clamp01((_pan.elapsed - OpeningPanHold) / _pan.duration) : 1.0f;
+    k = k * k * (3.0f - 2.0f * k);  // eases out of the truck view and into the start view
+    Vec3 p = GetTransform().Position();
+    GetTransform().SetPosition({Mathf::Lerp(_pan.from.x, _pan.to.x, k), Mathf::Lerp(_pan.from.y, _pan.to.y, k), p.z});
+    if (_pan.elapsed >= OpeningPanHold + _pan.duration) {
+        _pan.running = false;
+        _currentVelocity = 0.0f;
+        _currentVelocityX = 0.0f;
+    }
+    return true;
 }
 
 void CameraBallFollower::MoveToLastBall(const BallsManager::Registry& balls, float maxY) {
@@ -122,6 +168,7 @@ void CameraBallFollower::Update() {
         t.SetPosition(t.Position() + Vec3{offset - shakeOffset, 0});
         shakeOffset = offset;
     }
+    if (StepOpeningPan(dt)) return;
     Vec3 p = t.Position();
     float x = Mathf::SmoothDamp(p.x, _targetX, _currentVelocityX, SmoothTime, Speed, dt);
     t.SetPosition({x, p.y, p.z});

@@ -23,6 +23,12 @@ public:
     float yOffset = -4.0f;
     float shakingTime = 0.0f;
     float levelWidth = 0.0f;
+    /// Opening pan of levels that ask for one: seconds the view rests on the truck, then the
+    /// glide up to the start, at least OpeningPanTime seconds and at most OpeningPanSpeed
+    /// units per second on average, so tall levels are not a blur.
+    float OpeningPanHold = 0.6f;
+    float OpeningPanTime = 1.2f;
+    float OpeningPanSpeed = 16.0f;
 
     /// Subscribes as soon as the camera wakes, so it hears the first level start.
     void Awake() override;
@@ -43,6 +49,7 @@ public:
     void SetTimeToStopScrollFocus(float v) { _timeToStopScrollFocus = v; }
     void SetForceToFinish(bool v) { _forceToFinish = v; }
     Vec2 Target() const { return {_targetX, _targetY}; }
+    bool OpeningPanRunning() const { return _pan.running; }
     float StartY() const { return _startY; }
 
     static void Describe(FieldList<CameraBallFollower>& f);
@@ -52,6 +59,17 @@ private:
     void OnLevelStarted();
     void PlaceAtStart(Handle<Level> level);
     bool FingerDown() const;
+    /// Advances the opening pan; false once it is over (or a finger cut it short).
+    bool StepOpeningPan(float dt);
+
+    /// From the truck up to the start; a finger going down ends it where it is.
+    struct OpeningPan {
+        bool running = false;
+        Vec2 from;
+        Vec2 to;
+        float elapsed = 0.0f;
+        float duration = 0.0f;  // of the glide, after the hold
+    };
 
     float _targetX = 0.0f;
     float _targetY = 0.0f;
@@ -67,6 +85,7 @@ private:
     bool _forceToFinish = false;
     float _blockTargetPosChangesDuration = -1.0f;
     bool _subscribed = false;
+    OpeningPan _pan;
 };
 
 }  // namespace df

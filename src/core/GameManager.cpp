@@ -3,6 +3,7 @@
 #include "core/GameScreens.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "balls/Ball.h"
@@ -31,6 +32,16 @@
 namespace df {
 
 static const ComponentRegistration<GameManager> kGameManager("GameManager", &GameManager::Describe);
+
+namespace {
+void ForEachBall(Scene& scene, const std::function<void(Ball&)>& action) {
+    const df::BallsManager* balls = scene.FindService<df::BallsManager>();
+    if (!balls) return;
+    for (const auto* registry : {&balls->ActiveBalls, &balls->InactiveBalls})
+        for (const auto& [id, handle] : *registry)
+            if (Ball* ball = handle.Get()) action(*ball);
+}
+}  // namespace
 
 GameManager* GameManager::s_instance = nullptr;
 std::string GameManager::s_forcedLevel;
@@ -65,7 +76,11 @@ void GameManager::Init() {
     sessionData = SessionData{};
     _analytics = std::make_unique<df::AnalyticsManager>();
     _levelLoader = GetGameObject().GetComponent<LevelLoader>();
-    _data = std::make_unique<GameData>(true);
+    std::vector<Data::BallLook> looks;
+    // The material manager was initialised just before: its styles are the skins' looks.
+    if (df::BallsMaterialManager* materials = BallsMaterialManager.Get())
+        for (const BallStyle& style : materials->ballStyles) looks.push_back({style.sprite, style.mesh});
+    _data = std::make_unique<GameData>(true, looks);
     _visualData = std::make_unique<GameVisualData>(*_data, nullptr);
     _eventsManager = std::make_unique<EventsManager>();
     GetScene().RegisterService(*_eventsManager, *this);
@@ -74,10 +89,35 @@ void GameManager::Init() {
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;
     active.gameData = [this] { return _data.get(); };
+    active.gameVisualData = [this] { return _visualData.get(); };
     active.baseEvents = [this]() -> BaseEventsManager* { return _eventsManager.get(); };
     active.gameEvents = [this] { return _eventsManager.get(); };
+    active.session = [this] { return &sessionData; };
+    active.random = [this] { return &GetScene().GetRandom(); };
+    active.restyleBalls = [this] {
+        if (!GetScene().FindService<df::BallsMaterialManager>()) return false;
+        ForEachBall(GetScene(), [](Ball& ball) { ball.ResetStyle(); });
+        return true;
+    };
+    active.ballEffectOnBalls = [this](bool apply) {
+        df::BallsMaterialManager* materials = GetScene().FindService<df::BallsMaterialManager>();
+        if (!materials) return false;
+        if (BallEffect* effect = materials->GetCurrentBallEffect())
+            ForEachBall(GetScene(), [&](Ball& ball) { apply ? effect->ApplyToBall(ball) : effect->RemoveFromBall(ball); });
+        return true;
+    };
     GameLogicUtil::SetActiveScene(std::move(active));
     GameLogicUtil::RefreshSubscriptionRelatedStuffState();
+    _eventsManager->SubscriptionStatusChanged.Add(this, &GameManager::OnSubscriptionStatusChanged);
+}
+
+void GameManager::OnSubscriptionStatusChanged() {
+    // Effects show only while VIP lasts: the first one when it starts, none when it ends. On a
+    // first subscription effect 0 is not owned yet; the unlock right after selects it.
+    Data::BallEffectsData* effects = _data->GetBallEffectsData();
+    if (!effects) return;
+    if (!GameLogicUtil::IsSubscriptionActive()) GameLogicUtil::SelectBallEffect(nullptr, false);
+    else if (effects->FindEffect(0).IsOwned()) GameLogicUtil::SelectBallEffect(&effects->FindEffect(0), false);
 }
 
 void GameManager::Start() {

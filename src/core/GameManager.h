@@ -91,6 +91,7 @@ private:
     void RequestStoreReview();
     void TrackLevelRestart(int level);
     void OnMinimumBallsCollected();
+    void OnSubscriptionStatusChanged();
     void DestroyCurrentLevel();
     void ShowInterstitial(const char* placement);
 

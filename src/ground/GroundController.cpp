@@ -8,6 +8,7 @@
 #include "ground/Convert.h"
 #include "ground/Ground.h"
 #include "ground/GroundGeometry.h"
+#include "ground/SandPushOut.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/Input.h"
@@ -38,10 +39,15 @@ void GroundController::Awake() {
     _lastWorldPositions.fill(marker);
     if (!mainCamera) mainCamera = Camera::Main(GetScene());
     if (Camera* cam = mainCamera.Get()) _cameraBallFollower = cam->GetGameObject().GetComponent<CameraBallFollower>();
+    // The digging loop comes with the game scene, so every level digs with the same sound
+    // unless its template brings its own.
+    if (!DigLoopSound)
+        if (GameObject* sound = GetScene().FindWithTag(kDigLoopSoundTag)) DigLoopSound = sound->GetComponent<AudioSource>();
     auto cfg = Mavlo::gameConfig();
     _cutRadius = cfg->cutRadius;
     _cutInterval = cfg->cutInterval;
     InitGrounds();
+    if (!GetGameObject().GetComponent<SandPushOut>()) GetGameObject().AddComponent<SandPushOut>();
 }
 
 void GroundController::InitGrounds() {

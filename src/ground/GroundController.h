@@ -24,6 +24,8 @@ class Ground;
 class GroundController : public Component {
 public:
     static constexpr int MaxFingers = 4;
+    /// Tag of the game scene's digging loop, taken when the level brings none.
+    static constexpr const char* kDigLoopSoundTag = "DigLoopSound";
 
     TemplateRef groundPreset;
     /// Extent of the diggable area, centred on the controller; the level sets y.

@@ -1,5 +1,6 @@
 #include "ground/GroundFace.h"
 
+#include "ground/DrawnOutline.h"
 #include "ground/GroundController.h"
 #include "ground/GroundMeshBuilder.h"
 #include "levels/Level.h"
@@ -37,7 +38,7 @@ std::shared_ptr<Mesh> OwnMesh(GameObject& g, Handle<MeshRenderer>& renderer) {
 void GroundFace::Awake() { _mesh = OwnMesh(GetGameObject(), _renderer); }
 
 void GroundFace::SetPath(const std::vector<Vec2>& path) {
-    if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildFaceMesh(path));
+    if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildFaceMesh(DrawnOutline::From(path)));
 }
 
 void GroundFrame::Describe(FieldList<GroundFrame>& f) {
@@ -47,7 +48,8 @@ void GroundFrame::Describe(FieldList<GroundFrame>& f) {
 void GroundFrame::Awake() { _mesh = OwnMesh(GetGameObject(), _renderer); }
 
 void GroundFrame::SetPath(const std::vector<Vec2>& path) {
-    if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildWallMesh(path, GetTransform().Position().z, depth, textureOffset));
+    if (_mesh)
+        CopyInto(*_mesh, GroundMeshBuilder::BuildWallMesh(DrawnOutline::ForWall(path), GetTransform().Position().z, depth, textureOffset));
 }
 
 void GravelZone::Start() {

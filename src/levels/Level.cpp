@@ -22,6 +22,8 @@
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/WorldLabel.h"
 #include "sdk/Mavlo.h"
 
 namespace df {
@@ -29,7 +31,7 @@ namespace df {
 static const ComponentRegistration<Level> kLevel("Level", &Level::Describe);
 
 void Level::Describe(FieldList<Level>& f) {
-    f("GroundController", &Level::GroundController)("additionalWidth", &Level::additionalWidth);
+    f("GroundController", &Level::GroundController)("additionalWidth", &Level::additionalWidth)("openingPan", &Level::openingPan);
 }
 
 void Level::Configure(LevelSetUp setUp) {
@@ -51,6 +53,7 @@ void Level::SetUpLevel() {
     _isBonus = _configured ? _setUpInfo.isBonus : self.GetComponent<BonusLevel>() != nullptr;
 
     FinishPlace = self.GetComponentInChildren<df::FinishPlace>();
+    if (FinishPlace) FinishPlace->BuildDisplay();
     for (BallSpawner* spawner : self.GetComponentsInChildren<BallSpawner>()) spawner->SpawnBalls();
     BallsFiller = self.GetComponentInChildren<ForceCompleteBallsFiller>();
 
@@ -94,11 +97,28 @@ void Level::OnInitialized() {
         touch->OnTouch.Add(this, &Level::OnFinishEntityTouch);
     }
     bucket->SquashColliders = std::clamp(23.0f / (static_cast<float>(BallsOnStart) + 27.0f), 0.05f, 1.0f);
+    // The counter (and "perfect!" after it) rides on the truck's moving part, so it leaves with
+    // the truck instead of floating over an empty place; parked, it sits where it always did.
+    if (FinishPlace && FinishPlace->BallsLeftText)
+        if (auto* follow = FinishPlace->BallsLeftText->GetGameObject().GetComponent<WorldLabel>()) {
+            Transform* carrier = bucket->GetTransform().GetChild(0);
+            Transform& rider = carrier ? *carrier : bucket->GetTransform();
+            follow->target = &rider.GetGameObject();
+            follow->worldOffset = FinishPlace->counterOffset - (rider.Position() - bucket->GetTransform().Position());
+        }
     if (_isBonus && FinishPlace && FinishPlace->BallsLeftText) {
         Transform& t = FinishPlace->BallsLeftText->GetTransform();
         Vec3 p = t.LocalPosition();
         t.SetLocalPosition({0.3115f, p.y, p.z});
     }
+    // A bonus level shows its mark while no gem is in yet (the counter counts up): there it is
+    // the goal, an empty gem to fill, not a tick that reads as finished.
+    if (_isBonus && FinishPlace)
+        if (GameObject* check = FinishPlace->Checkmark.Get())
+            if (auto* mark = check->GetComponent<Label>()) {
+                mark->text = "\u25C7";
+                mark->color = Color::Hex(0x7df9ff);
+            }
 }
 
 void Level::Update() {
@@ -143,9 +163,15 @@ void Level::RefreshCounter(int b) {
         if (GameObject* gems = FinishPlace->GemsIcon.Get()) {
             gems->SetActive(true);
             float half = FinishPlace->BallsLeftText ? FinishPlace->BallsLeftText->PreferredWidth() * 0.5f : 0.0f;
-            Vec3 p = gems->GetTransform().LocalPosition();
-            gems->GetTransform().SetLocalPosition({-half, p.y, p.z});
+            // A UI icon is placed by its rect; its pivot keeps a gap to the digits.
+            if (auto* rect = gems->GetComponent<RectTransform>()) {
+                rect->anchoredPosition.x = -half;
+            } else {
+                Vec3 p = gems->GetTransform().LocalPosition();
+                gems->GetTransform().SetLocalPosition({-half, p.y, p.z});
+            }
         }
+
 }
 
 Animator* Level::StarsAnimator() {

@@ -40,6 +40,9 @@ public:
     Handle<BallsCounter> FinishBucket;
     Handle<ForceCompleteBallsFiller> BallsFiller;
     float additionalWidth = 0.0f;
+    /// Template value: the level is about aiming at the truck, so the camera shows the truck
+    /// first and then glides up to the balls.
+    bool openingPan = false;
     Handle<df::FinishPlace> FinishPlace;
     float progress = 0.0f;
     float progressVelocity = 0.0f;

@@ -69,12 +69,16 @@ void LevelLoader::Awake() {
     LoadCatalogue(LevelConfigEntry().GetValue());
 }
 
+Data::LevelConfig LevelLoader::EffectiveCatalogue(Data::LevelConfig config) {
+    if (Mavlo::gameConfig()->newBonusLevelsEnabled == 1)
+        config.bonusLevels = {"Level Bonus Snowball 1", "Level Bonus Snowball 2", "Level Bonus Snowball 3",
+                              "Level Bonus Snowball 4"};
+    return config;
+}
+
 void LevelLoader::LoadCatalogue(const Data::LevelConfig& config) {
     _loaded = true;
-    levelConfig = config;
-    if (Mavlo::gameConfig()->newBonusLevelsEnabled == 1)
-        levelConfig.bonusLevels = {"Level Bonus Snowball 1", "Level Bonus Snowball 2", "Level Bonus Snowball 3",
-                                   "Level Bonus Snowball 4"};
+    levelConfig = EffectiveCatalogue(config);
     _levelDefinitions = LoadLevelDefinitions(levelConfig.levels, true);
     _bonusLevelDefinitions = LoadLevelDefinitions(levelConfig.bonusLevels, false);
     _fallbackLevelDefinitions = LoadLevelDefinitions(levelConfig.fallbackLevels, false);

@@ -50,6 +50,9 @@ public:
     const std::vector<std::shared_ptr<ILevelDefinition>>& FallbackLevelDefinitions() const { return _fallbackLevelDefinitions; }
     const std::vector<std::shared_ptr<const Template>>& ChunkTemplates() const { return _chunkTemplates; }
 
+    /// The catalogue as the game plays it under the active configuration (the snowball bonus
+    /// levels replace the bonus list when they are switched on).
+    static Data::LevelConfig EffectiveCatalogue(Data::LevelConfig config);
     /// Loads the catalogue now (Awake does it; tests call it after changing the catalogue).
     void LoadCatalogue(const Data::LevelConfig& config);
 

@@ -7,12 +7,13 @@
 
 namespace df::Data {
 
-BallsData::BallsData()
+BallsData::BallsData(const std::vector<BallLook>& looks)
     : _ballsUnlockInfo(KeyBallsUnlockInfo, TotalBallsAmount, false), _selectedBallInfo(KeySelectedBall, 0) {
     _ballsUnlockInfo.SetValueAt(0, true);
     for (int id = 0; id < TotalBallsAmount; ++id) {
         auto ball = std::make_unique<BallData>(id, id > 17 ? UnlockType::CHEST_ROOM : UnlockType::GEMS,
-                                               _ballsUnlockInfo.GetValueAt(id), id == 8 || id == 13);
+                                               _ballsUnlockInfo.GetValueAt(id), id == 8 || id == 13,
+                                               static_cast<size_t>(id) < looks.size() ? looks[static_cast<size_t>(id)] : BallLook{});
         _ballsList.push_back(ball.get());
         _balls.emplace(id, std::move(ball));
     }

@@ -5,18 +5,32 @@
 #include <vector>
 
 #include "persistence/KeystoreValues.h"
+#include "platform/render/Texture.h"
+
+namespace df {
+class Mesh;
+}
 
 namespace df::Data {
 
 enum class UnlockType { GEMS = 0, CHEST_ROOM = 1 };
 
-/// One ball skin: ownership and kind. (Its picture and mesh come with the ball styles.)
+/// The picture (shop, rewards) and mesh of a skin, from the ball style of the same index.
+struct BallLook {
+    TexturePtr sprite;
+    std::shared_ptr<Mesh> mesh;
+};
+
+/// One ball skin: ownership, kind and look.
 class BallData {
 public:
-    BallData(int ballId, UnlockType unlockType, bool isOwned, bool hasSecondMaterial)
-        : id(ballId), _unlockType(unlockType), _isOwned(isOwned), _hasSecondMaterial(hasSecondMaterial) {}
+    BallData(int ballId, UnlockType unlockType, bool isOwned, bool hasSecondMaterial, BallLook look = {})
+        : id(ballId), _look(std::move(look)), _unlockType(unlockType), _isOwned(isOwned), _hasSecondMaterial(hasSecondMaterial) {}
 
     const int id;
+    /// Null while the scene has no style for this skin.
+    const TexturePtr& GetSprite() const { return _look.sprite; }
+    const std::shared_ptr<Mesh>& GetMesh() const { return _look.mesh; }
     bool IsOwned() const { return _isOwned; }
     bool HasSecondMaterial() const { return _hasSecondMaterial; }
     UnlockType GetUnlockType() const { return _unlockType; }
@@ -25,6 +39,7 @@ private:
     friend class BallsData;
     void SetOwned(bool isOwned) { _isOwned = isOwned; }
 
+    BallLook _look;
     UnlockType _unlockType;
     bool _isOwned;
     bool _hasSecondMaterial;
@@ -39,7 +54,8 @@ public:
     static constexpr const char* KeyBallsUnlockInfo = "BallMeshBought";
     static constexpr const char* KeySelectedBall = "SelectedBallMesh";
 
-    BallsData();
+    /// looks[id] is skin id's look (the scene's ball styles); skins past its end have none.
+    explicit BallsData(const std::vector<BallLook>& looks = {});
 
     /// Out-of-range ids throw std::out_of_range.
     BallData& FindBall(int id);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "progress/EconomyMath.h"
 #include "progress/GameLogicUtil.h"
 
 namespace df {
@@ -79,12 +80,13 @@ void CarData::SetState(CarDataState newState) {
 }
 
 void CarData::AddProgress(int progressPoints) {
+    // Sums saturate at the int's end; a target is at most that, so a full bar still completes.
     if (_state == CarDataState::LOCKED) {
-        _unlockProgress.AddValue(progressPoints);
+        _unlockProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Add(GetUnlockProgress(), progressPoints)));
         CheckUnlocked();
         return;
     }
-    _levelProgress.AddValue(progressPoints);
+    _levelProgress.SetValue(EconomyMath::SaturateToInt(EconomyMath::Add(GetLevelProgress(), progressPoints)));
     if (GetLevelProgress() >= _levelProgressTarget) {
         _levelProgress.SetValue(0);
         if (GetLevel() < MaxLevel) SetLevel(GetLevel() + 1);

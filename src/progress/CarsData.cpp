@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "progress/EconomyMath.h"
 #include "sdk/Mavlo.h"
 
 namespace df {
 namespace {
-int Wrap(int id) { return ((id % CarsData::CarsAmount) + CarsData::CarsAmount) % CarsData::CarsAmount; }
+// Wide, so a damaged stored id at the int's end still wraps instead of overflowing.
+int Wrap(int64_t id) { return static_cast<int>(((id % CarsData::CarsAmount) + CarsData::CarsAmount) % CarsData::CarsAmount); }
 }  // namespace
 
 const char* const CarsData::CarIdNames[CarsAmount] = {
@@ -19,7 +21,7 @@ CarsData::CarsData()
       _gemsIncreaseStepsPending("GemsIncreaseStepsPending", 0),
       _version("CarsDataVersion", 0),
       // The default only matters when the key is absent.
-      _nextTargetCar("NextTargetCar", Wrap(_selectedCar.GetValue() + 1)) {
+      _nextTargetCar("NextTargetCar", Wrap(int64_t{_selectedCar.GetValue()} + 1)) {
     int savedVersion = _version.GetValue();
     for (int id = 0; id < CarsAmount; ++id) {
         auto car = std::make_unique<CarData>(id, GetCarName(id), savedVersion, Version);
@@ -42,7 +44,7 @@ CarsData::CarsData()
         for (CarData* car : _carsList)
             if (car->GetState() == CarDataState::PLAYABLE) best = car->Id;
         SetSelectedCar(best);
-        SetNextTargetCar(Wrap(best + 1));
+        SetNextTargetCar(Wrap(int64_t{best} + 1));
     }
 }
 
@@ -66,7 +68,7 @@ CarData& CarsData::GetSelectedCar() {
 
 CarData& CarsData::GetNextTargetCar() {
     CarData* car = TryFindCar(_nextTargetCar.GetValue());
-    return car ? *car : FindCar(Wrap(GetSelectedCarId() + 1));
+    return car ? *car : FindCar(Wrap(int64_t{GetSelectedCarId()} + 1));
 }
 
 void CarsData::ChangeNextTargetCar() {
@@ -75,11 +77,17 @@ void CarsData::ChangeNextTargetCar() {
             SetNextTargetCar(car->Id);
             return;
         }
-    SetNextTargetCar(Wrap(_nextTargetCar.GetValue() + 1));
+    SetNextTargetCar(Wrap(int64_t{_nextTargetCar.GetValue()} + 1));
+}
+
+void CarsData::IncrementGemsIncreasePendingSteps() {
+    _gemsIncreaseStepsPending.SetValue(EconomyMath::SaturateToInt(EconomyMath::Add(_gemsIncreaseStepsPending.GetValue(), 1)));
 }
 
 void CarsData::ConsumeGemsIncreasePendingSteps() {
-    _gemsIncreaseStepsApproved.AddValue(_gemsIncreaseStepsPending.GetValue());
+    // Saturates at the int's end rather than refusing, so the pending steps are never lost twice.
+    _gemsIncreaseStepsApproved.SetValue(
+        EconomyMath::SaturateToInt(EconomyMath::Add(_gemsIncreaseStepsApproved.GetValue(), _gemsIncreaseStepsPending.GetValue())));
     _gemsIncreaseStepsPending.SetValue(0);
 }
 
@@ -89,7 +97,7 @@ float CarsData::GetGemsIncreaseRate() const {
 
 float CarsData::GetGemsIncreaseRateForNextCar() const {
     return GetGemsIncreaseRate() +
-           Mavlo::gameConfig()->carGemsRatioStep * static_cast<float>(_gemsIncreaseStepsPending.GetValue() + 1);
+           Mavlo::gameConfig()->carGemsRatioStep * static_cast<float>(int64_t{_gemsIncreaseStepsPending.GetValue()} + 1);
 }
 
 }  // namespace df

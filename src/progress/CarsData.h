@@ -39,7 +39,8 @@ public:
     /// The first LOCKED car in id order; when none is locked, the one after the current target.
     void ChangeNextTargetCar();
 
-    void IncrementGemsIncreasePendingSteps() { _gemsIncreaseStepsPending.AddValue(1); }
+    /// Pending + 1, held at the int's end.
+    void IncrementGemsIncreasePendingSteps();
     void ConsumeGemsIncreasePendingSteps();
     bool HasPendingUpgrades() const { return _gemsIncreaseStepsPending.GetValue() > 0; }
     int GetGemsIncreaseStepsApproved() const { return _gemsIncreaseStepsApproved.GetValue(); }

@@ -7,7 +7,7 @@
 
 namespace df {
 
-GameData::GameData(bool loadBallsAndCarsData)
+GameData::GameData(bool loadBallsAndCarsData, const std::vector<Data::BallLook>& ballLooks)
     : _gemCount("Gems", 0),
       _level("Level", 0),
       _hasRated("HasRated", false),
@@ -20,7 +20,7 @@ GameData::GameData(bool loadBallsAndCarsData)
       _levelStars("LevelStars"),
       _subscriptionLocalData(std::make_unique<SubscriptionLocalData>()) {
     if (loadBallsAndCarsData) {
-        _ballsData = std::make_unique<Data::BallsData>();
+        _ballsData = std::make_unique<Data::BallsData>(ballLooks);
         _carsData = std::make_unique<CarsData>();
         _ballEffectsData = std::make_unique<Data::BallEffectsData>(*_subscriptionLocalData);
         _ballEffectsData->CheckEffectsForUnlock(_subscriptionLocalData->GetSubscriptionDays(), true);

@@ -19,7 +19,8 @@ public:
     static constexpr const char* KeyInitialGemsReceived = "InitialGemsReceieved";
     static constexpr const char* KeyNoAdsPurchased = "NoAdsPurchased";
 
-    explicit GameData(bool loadBallsAndCarsData);
+    /// ballLooks: the skins' pictures and meshes (the scene's ball styles), for the ball data.
+    explicit GameData(bool loadBallsAndCarsData, const std::vector<Data::BallLook>& ballLooks = {});
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 

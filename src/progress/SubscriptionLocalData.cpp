@@ -1,6 +1,7 @@
 #include "progress/SubscriptionLocalData.h"
 
 #include "events/BaseEventsManager.h"
+#include "progress/EconomyMath.h"
 #include "progress/GameLogicUtil.h"
 
 namespace df {
@@ -29,6 +30,10 @@ void SubscriptionLocalData::SetSubscriptionDays(int value) {
     _subscriptionDays.SetValue(value);
     GameLogicUtil::CheckBallEffectsForUnlock();
     if (BaseEventsManager* events = GameLogicUtil::ResolveBaseEvents()) events->OnSubscriptionActiveDaysChanged();
+}
+
+void SubscriptionLocalData::ChangeSubscriptionDays(int amount) {
+    SetSubscriptionDays(EconomyMath::SaturateToInt(EconomyMath::Add(GetSubscriptionDays(), amount)));
 }
 
 void SubscriptionLocalData::RefreshGemsIncomeDate() { _gemsIncomeDate.SetValue(DateTime::UtcNow()); }

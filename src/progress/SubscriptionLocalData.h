@@ -24,7 +24,8 @@ public:
     /// premium switch) and, when it turned on, restarts the daily income clock.
     void SetState(bool active);
     void SetSubscriptionDays(int value);
-    void ChangeSubscriptionDays(int amount) { SetSubscriptionDays(GetSubscriptionDays() + amount); }
+    /// Adds amount, held at the int's ends.
+    void ChangeSubscriptionDays(int amount);
 
     /// The income moment becomes now.
     void RefreshGemsIncomeDate();

@@ -71,8 +71,6 @@ int RunDesktop(const LaunchOptions& options) {
     TouchRecorder* recorder = options.record.empty() ? nullptr : &session.GetScene().GetSystem<TouchRecorder>();
     if (!session.Start()) return 1;
     if (recorder) {
-        Level* level = session.CurrentLevel();
-        recorder->recording.level = level && level->definition ? level->definition->GetName() : "";
         recorder->recording.seed = seed;
         recorder->recording.screen = app.ScreenSize();
     }
@@ -89,7 +87,7 @@ int RunDesktop(const LaunchOptions& options) {
     for (int frame = 1; app.BeginFrame(scene); ++frame) {
         float dt = replay ? replay->FrameTime(scene.GetTime().FrameCount() + 1) : app.DeltaTime();
         if (recorder) recorder->NoteFrameTime(dt);
-        scene.Frame(dt);
+        session.Frame(dt);
         if (Level* level = replay ? session.CurrentLevel() : nullptr)
             tapper.Step(session, *level, scene.GetSystem<InputSystem>());
         app.Render(scene);
@@ -144,6 +142,8 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
     switch (command) {
         case SimCommand::DumpConfig: return DumpConfig(options);
         case SimCommand::DumpSave: return DumpSave(options);
+        case SimCommand::SetSave: return SetSave(options);
+        case SimCommand::Economy: return PrintEconomy(options);
         case SimCommand::City: return RunCityTool(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
         case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);

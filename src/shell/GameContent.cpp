@@ -13,6 +13,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "shell/DeviceArt.h"
+#include "shell/DeviceContent.h"
 
 namespace df {
 namespace {
@@ -101,6 +103,16 @@ void RegisterMaterials() {
     scenery->SetFloat("_Specular", 0.0f);
     scenery->SetFloat("_Rim", 0.0f);
     RenderLibrary::RegisterMaterial("Scenery", scenery);
+    // The pack a big ball carries, seen as pale bumps through its shell.
+    RenderLibrary::RegisterMaterial("Big Ball Pack", Unlit(Color::Hex(0xffffff, 0.55f), BlendMode::Alpha));
+    // Snowballs: white with a cool shadow; "_LightColor" is what the light-up brightens.
+    RenderLibrary::RegisterMaterial("Snow", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xf4fbff), Color::Hex(0x9cc3dc), 0.7f));
+    // The liquidiser's pool: clear water over the sand.
+    RenderLibrary::RegisterMaterial("Liquid Pool", Unlit(Color::Hex(0x48cae4, 0.55f), BlendMode::Alpha));
+    // A big ball's blade: polished steel, so a hard hit beside it reads as a cut.
+    RenderLibrary::RegisterMaterial("Blade", Lit(Color::Hex(0xdfe6ee), Color::Hex(0x6c7a89), 0.9f));
+    // The splitting layer's bars: a cool blue edge that reads as "this breaks things open".
+    RenderLibrary::RegisterMaterial("Splitter", Lit(Color::Hex(0x5ee7ff), Color::Hex(0x1b7fa8), 0.7f));
     RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
     RenderLibrary::RegisterMaterial("Truck Cream", Lit(Color::Hex(0xf1faee), Color::Hex(0xb9c4c9)));
     RenderLibrary::RegisterMaterial("Truck Dark", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
@@ -136,6 +148,8 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
+    DeviceArt::Register();
+    DeviceContent::Register();
     RegisterBindings();
 }
 

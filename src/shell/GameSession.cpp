@@ -6,8 +6,11 @@
 #include "core/GameManager.h"
 #include "levels/Level.h"
 #include "levels/LevelConfigEntry.h"
+#include "levels/LevelLoader.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecording.h"
+#include "levels/ILevelDefinition.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -22,7 +25,8 @@ namespace df {
 GameSession::GameSession(uint64_t seed, Vec2 screenSize) : _scene(std::make_unique<Scene>("Game", seed)), _screenSize(screenSize) {
     GameContent::Register();
     _scene->GetSystem<InputSystem>().SetScreenSize(screenSize);
-    _scene->GetSystem<UiSystem>().SetScreenSize(screenSize);
+    // The UI takes the input's screen size, which the window updates on every resize, so the
+    // HUD lays itself out again for the new shape.
     Scene& scene = *_scene;
     // Pointer hits in the level: the first object under the finger that takes pointer events
     // (the truck's touch part, dials and sliders of devices).
@@ -64,7 +68,12 @@ Vec2 GameSession::WorldToScreen(Vec3 world) const {
     return {s.x, s.y};
 }
 
-void GameSession::Frame(float dt) { _scene->Frame(dt); }
+void GameSession::Frame(float dt) {
+    _scene->Frame(dt);
+    // The first level is built during the first frames, after the recorder was made.
+    if (auto* recorder = _scene->FindSystem<TouchRecorder>(); recorder && recorder->recording.level.empty())
+        if (Level* level = CurrentLevel(); level && level->definition) recorder->recording.level = level->definition->GetName();
+}
 
 const UiDrawList& GameSession::BuildUi() {
     _ui.Clear();
@@ -79,7 +88,7 @@ std::optional<int> GameSession::ResolveLevel(const std::string& nameOrNumber) {
         if (number < 1) return std::nullopt;
         return number - 1;
     }
-    auto catalogue = LevelConfigEntry().GetValue();
+    auto catalogue = LevelLoader::EffectiveCatalogue(LevelConfigEntry().GetValue());
     for (size_t i = 0; i < catalogue.levels.size(); ++i)
         if (catalogue.levels[i] == nameOrNumber) return static_cast<int>(i);
     return std::nullopt;

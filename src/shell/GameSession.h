@@ -29,7 +29,7 @@ public:
     Level* CurrentLevel() const;
     /// Screen pixels of a world point under the main camera.
     Vec2 WorldToScreen(Vec3 world) const;
-    /// Advances one frame of dt seconds.
+    /// Advances one frame of dt seconds; a touch recorder learns the level's name once it exists.
     void Frame(float dt);
     const UiDrawList& BuildUi();
 

@@ -10,6 +10,7 @@
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
 #include "levels/LevelConfigEntry.h"
+#include "levels/LevelLoader.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
@@ -29,7 +30,7 @@ constexpr int kSettledFramesBeforeGivingUp = 120;
 /// The catalogue name of the hand-made level `level` (a name or a 1-based number) asks for;
 /// empty where the game builds the level itself (a generated entry, an index past the list).
 std::string ExpectedHandMadeLevel(const std::string& level) {
-    auto catalogue = LevelConfigEntry().GetValue();
+    auto catalogue = LevelLoader::EffectiveCatalogue(LevelConfigEntry().GetValue());
     std::string name = level;
     if (auto index = GameSession::ResolveLevel(level)) {
         if (*index >= static_cast<int>(catalogue.levels.size())) return {};
@@ -70,7 +71,7 @@ bool SelectStartLevel(const std::string& level) {
         GameManager::ForceNextLevel({});
         return true;
     }
-    auto catalogue = LevelConfigEntry().GetValue();
+    auto catalogue = LevelLoader::EffectiveCatalogue(LevelConfigEntry().GetValue());
     for (const auto* list : {&catalogue.bonusLevels, &catalogue.fallbackLevels})
         for (const auto& name : *list)
             if (name == level && Resources::Exists("Levels/" + name)) {

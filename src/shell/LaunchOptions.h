@@ -25,6 +25,10 @@ struct LaunchOptions {
     bool headless = false;
     double seconds = 30.0;      // sim: simulated seconds to play at most
     bool verbose = false;
+    int economyThrough = 30;    // sim economy: last level index (0-based) reported
+    int economyStars = 3;       // sim economy: stars of every simulated win
+    std::vector<std::string> saveSets;  // sim save --set: KEY=VALUE, applied in order
+    bool saveDump = false;      // sim save: print the store (after any --set)
     std::string cityAction;              // sim city: "buy", "upgrade", "advance-time", "collect"; empty: dump
     std::vector<std::string> cityArgs;   // sim city: the action's arguments
 };

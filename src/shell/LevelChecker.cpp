@@ -21,6 +21,7 @@
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
 #include "levels/LevelConfigEntry.h"
+#include "levels/LevelLoader.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/GameObject.h"
@@ -280,7 +281,7 @@ bool LevelChecker::Print(const std::vector<LevelCheckReport>& reports, const std
 }
 
 int RunLevelCheck(std::ostream& out) {
-    Data::LevelConfig catalogue = LevelConfigEntry().GetValue();
+    Data::LevelConfig catalogue = LevelLoader::EffectiveCatalogue(LevelConfigEntry().GetValue());
     auto reports = LevelChecker::CheckCatalogue(catalogue);
     return LevelChecker::Print(reports, LevelChecker::MissingChunks(catalogue), catalogue.chunks.size(), out) ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/scene/Template.h"
 #include "progress/GameData.h"
+#include "progress/GameLogicUtil.h"
 #include "sdk/Mavlo.h"
 #include "ui/LocalizedText.h"
 
@@ -32,6 +33,7 @@ void GameUIManager::Describe(FieldList<GameUIManager>& f) {
 void GameUIManager::Awake() {
     GetScene().RegisterService(*this);
     GetScene().RegisterService<GameScreens>(*this);
+    GetScene().RegisterService<ScreenState>(*this, *this);
     Build();
 }
 
@@ -67,6 +69,7 @@ void GameUIManager::Build() {
     _resultTitle = PanelPart<Label>(result, "Title", "label");
     _resultTitleText = PanelPart<LocalizedText>(result, "Title", "localised text");
     _resultStars = PanelPart<Label>(result, "Stars", "label");
+    _resultGems = PanelPart<Label>(result, "Gems", "label");
     if (Button* b = PanelPart<Button>(result, "Next", "button")) b->onClick.Add([this] { PressNextLevel(); });
     if (Button* b = PanelPart<Button>(result, "Replay", "button")) b->onClick.Add([this] { PressReplay(); });
     if (result) result->SetActive(false);
@@ -84,8 +87,7 @@ void GameUIManager::OnLevelStarted() {
     GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
     if (Label* t = _levelText.Get())
-        t->text = gm->sessionData.IsBonusLevel ? Mavlo::getLocalizedString("common_title_level_bonus")
-                                               : Mavlo::getLocalizedString("common_title_level_x", std::to_string(gm->sessionData.Level + 1));
+        t->text = GameLogicUtil::FillLevelText(gm->sessionData.Level, gm->sessionData.IsBonusLevel);
     if (Button* b = _restart.Get()) b->GetGameObject().SetActive(true);
     if (ScrollLevelSlider* s = _levelSlider.Get()) {
         s->SetHidden(false);
@@ -110,6 +112,8 @@ void GameUIManager::ShowResult() {
         for (int i = 0; i < 3; ++i) text += i < stars ? "\u2605" : "<color=#d8cbb5>\u2605</color>";
         s->text = bonus ? "" : text;
     }
+    if (Label* g = _resultGems.Get())
+        g->text = Mavlo::getLocalizedString("victory_screen_label_gems_x", GameLogicUtil::FormatAmount(gm ? gm->sessionData.LevelGemsReward : 0));
     if (Button* b = _restart.Get()) b->GetGameObject().SetActive(false);
     if (GameObject* r = _result.Get()) r->SetActive(true);
     if (AudioSource* j = _jingle.Get()) j->Play();

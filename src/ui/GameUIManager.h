@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameScreens.h"
+#include "events/ScreenState.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/TemplateRef.h"
@@ -18,7 +19,7 @@ class ScrollLevelSlider;
 /// The game scene's screens: the in-level HUD (level number, restart) and the result panel
 /// that follows a won level (stars, next level, replay). The panels are templates under
 /// assets/Panels/; this class only wires their buttons and fills their texts.
-class GameUIManager : public Component, public GameScreens {
+class GameUIManager : public Component, public GameScreens, public ScreenState {
 public:
     /// The finish countdown, seconds from the finish to the result screen.
     float winAnimationTimeout = 2.5f;
@@ -29,6 +30,7 @@ public:
     void OnLevelStarted() override;
     void ShowResult();
     bool ResultShowing() const;
+    bool IsScreenOpen() const override { return ResultShowing(); }
     void SetLevelSliderHidden(bool hidden) override;
     float WinAnimationTimeout() const override { return winAnimationTimeout; }
     void PlayCarDriveOff(float delay) override;
@@ -50,6 +52,7 @@ private:
     Handle<Label> _resultTitle;
     Handle<LocalizedText> _resultTitleText;
     Handle<Label> _resultStars;
+    Handle<Label> _resultGems;
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;
 };

@@ -8,6 +8,7 @@
 #include "support/LevelScene.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
+#include "platform/audio/AudioSource.h"
 
 namespace df {
 namespace {
@@ -140,6 +141,46 @@ TEST(DiggingTest, SlowDragsAccumulateUntilTheyPassTheCutInterval) {
     game.Move(0, {at.x + 0.08f, at.y});
     game.Frame();
     EXPECT_LT(game.SandArea(), afterTap);
+}
+
+TEST(DiggingTest, AFlickThatGoesDownAndMovesInOneFrameCutsFromWhereItWentDown) {
+    Sand sand;
+    LevelScene& game = sand.game;
+    Vec2 down{-1.2f, 8.0f};
+    Vec2 end{1.2f, 4.0f};
+    game.Down(0, down);
+    game.Move(0, {0.0f, 6.0f});
+    game.Move(0, end);
+    game.Frame();
+    game.Frame();
+    game.Up(0, end);
+    game.Frame();
+    // The whole line is dug, its first stretch included.
+    for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        Vec2 p = down + (end - down) * t;
+        EXPECT_FALSE(game.IsSand(p)) << "sand left at " << p.x << ", " << p.y;
+    }
+}
+
+TEST(DiggingTest, ALevelWithoutItsOwnDiggingSoundDigsWithTheScenesLoop) {
+    // The game scene this time: the sound comes with it.
+    GameHarness game({.levels = {Sand::Level({})}});
+    ASSERT_TRUE(game.started);
+    game.Run(0.3f);
+    AudioSource* dig = game.Ground().DigLoopSound.Get();
+    ASSERT_NE(dig, nullptr) << "the fixture level brings no sound; the game scene's loop is taken";
+    EXPECT_TRUE(dig->Loop());
+    game.Down(0, {0, kStripMid});
+    game.Frame();
+    for (int i = 1; i <= 10; ++i) {
+        game.Move(0, {0.1f * static_cast<float>(i), kStripMid});
+        game.Frame();
+    }
+    EXPECT_TRUE(dig->IsPlaying());
+    EXPECT_GT(dig->Volume(), 0.5f);
+    game.Up(0, {1.0f, kStripMid});
+    game.Run(0.5f);
+    EXPECT_FALSE(dig->IsPlaying()) << "it fades out over a sixth of a second once the finger rests";
 }
 
 TEST(DiggingTest, GravelBandsKeepTheirSand) {

@@ -34,8 +34,15 @@ HeadlessPlayResult Replay(const std::string& file) {
 
 class SolutionReplay : public ::testing::TestWithParam<std::string> {};
 
+// The snowball bonus levels are played only when the configuration switches them on.
+std::string RemoteConfigFor(const std::string& file) {
+    if (std::filesystem::path(file).stem().string().rfind("Level Bonus Snowball", 0) == 0)
+        return std::string(DUNEFALL_TEST_FIXTURES) + "/new-bonus-levels.json";
+    return {};
+}
+
 TEST_P(SolutionReplay, WinsTheLevel) {
-    test::PlayEnvironment env;
+    test::PlayEnvironment env(RemoteConfigFor(GetParam()));
     HeadlessPlayResult result = Replay(GetParam());
     ASSERT_EQ(result.error, "");
     EXPECT_EQ(result.level, std::filesystem::path(GetParam()).stem().string()) << "the recording names another level";

@@ -137,6 +137,57 @@ TEST(TemplateTest, BrokenTemplatesNameFileObjectAndField) {
     }
 }
 
+TEST(TemplateTest, ANodeCanStandForACopyOfAnotherTemplateFileWithOverrides) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("dunefall-include-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Devices");
+    // A device whose root points at its child, and a pair that includes it twice.
+    std::ofstream(dir / "Devices" / "Gizmo.json") << R"({"root": {"name": "Gizmo", "components": [
+        {"type": "TestPointer", "target": {"ref": "Arm"}, "peer": {"ref": "Arm"}, "count": 1, "label": "stock"}],
+        "children": [{"name": "Arm", "position": [0, 1, 0], "components": [{"type": "TestPointer", "peer": {"ref": ""}}]}]}})";
+    std::ofstream(dir / "Devices" / "Pair.json") << R"({"root": {"name": "Pair", "children": [
+        {"name": "Left", "template": "Devices/Gizmo", "position": [-1, 0, 0]},
+        {"name": "Right", "template": "Devices/Gizmo", "position": [1, 0, 0],
+         "components": [{"type": "TestPointer", "count": 7, "target": {"ref": "Left/Arm"}}],
+         "children": [{"name": "Arm", "position": [0, 3, 0]}, {"name": "Extra"}]}]}})";
+    std::ofstream(dir / "Devices" / "Loop.json") << R"({"root": {"name": "L", "template": "Devices/Loop"}})";
+    std::string previous = Resources::Root();
+    Resources::SetRoot(dir.string());
+    {
+        std::string error;
+        auto t = Parse(R"({"root": {"name": "Level", "children": [{"name": "Both", "template": "Devices/Pair"}]}})", error);
+        ASSERT_TRUE(t) << error;
+        Scene scene;
+        GameObject* level = scene.Instantiate(*t);
+        ASSERT_TRUE(level->GetTransform().Find("Both/Left") && level->GetTransform().Find("Both/Right"));
+        GameObject* left = &level->GetTransform().Find("Both/Left")->GetGameObject();
+        GameObject* right = &level->GetTransform().Find("Both/Right")->GetGameObject();
+        auto* l = left->GetComponent<Pointer>();
+        auto* r = right->GetComponent<Pointer>();
+        EXPECT_EQ(l->target.Get(), &level->GetTransform().Find("Both/Left/Arm")->GetGameObject()) << "its own arm";
+        EXPECT_EQ(l->count, 1);
+        EXPECT_EQ(r->count, 7) << "the node's field wins";
+        EXPECT_EQ(r->label, "stock") << "fields it does not name stay";
+        EXPECT_EQ(r->target.Get(), &level->GetTransform().Find("Both/Left/Arm")->GetGameObject()) << "its own refs are the node's";
+        EXPECT_EQ(r->peer.Get(), right->GetTransform().Find("Arm")->GetGameObject().GetComponent<Pointer>())
+            << "included refs start at the node";
+        EXPECT_EQ(right->GetComponents<Pointer>().size(), 1u) << "merged, not added";
+        EXPECT_FLOAT_EQ(right->GetTransform().Find("Arm")->LocalPosition().y, 3.0f);
+        EXPECT_NE(right->GetTransform().Find("Extra"), nullptr);
+        EXPECT_EQ(right->GetTransform().Find("Arm")->GetGameObject().GetComponent<Pointer>()->peer.Get(), r);
+        EXPECT_FLOAT_EQ(right->GetTransform().LocalPosition().x, 1.0f);
+
+        auto missing = Parse(R"({"root": {"name": "R", "children": [{"name": "X", "template": "Devices/None"}]}})", error);
+        EXPECT_FALSE(missing);
+        EXPECT_NE(error.find("R/X: template 'Devices/None' not found"), std::string::npos) << error;
+        auto loop = Parse(R"({"root": {"name": "R", "children": [{"name": "X", "template": "Devices/Loop"}]}})", error);
+        EXPECT_FALSE(loop);
+        EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
+    }
+    Resources::SetRoot(previous);
+    fs::remove_all(dir);
+}
+
 TEST(ResourcesTest, MissingAndBrokenResourcesAreReportedNotFatal) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("dunefall-res-" + std::to_string(::getpid()));

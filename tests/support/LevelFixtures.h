@@ -21,6 +21,8 @@ struct LevelSpec {
     float bottom = 3.0f;
     float width = 4.0f;
     std::vector<std::string> children;
+    /// More fields of the Level component, JSON: ", \"openingPan\": true".
+    std::string levelFields = {};
 };
 
 inline std::string Num(float v) {
@@ -59,7 +61,7 @@ inline std::string LevelJson(const LevelSpec& s) {
             {"name": "Fireworks", "active": false}]})"};
     kids.insert(kids.end(), s.children.begin(), s.children.end());
     std::string json = R"({"note": "test fixture", "root": {"name": ")" + s.name +
-                       R"(", "components": [{"type": "Level", "GroundController": {"ref": "Ground"}, "additionalWidth": 0}], "children": [)";
+                       R"(", "components": [{"type": "Level", "GroundController": {"ref": "Ground"}, "additionalWidth": 0)" + s.levelFields + R"(}], "children": [)";
     for (size_t i = 0; i < kids.size(); ++i) json += (i ? ",\n" : "\n") + kids[i];
     return json + "]}}";
 }

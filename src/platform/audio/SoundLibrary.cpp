@@ -38,6 +38,8 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         {"panel_appear", [] { return Synth::Whoosh(43, 0.3f, 400.0f, 1800.0f, 2400.0f); }},
         {"panel_disappear", [] { return Synth::Whoosh(44, 0.3f, 2400.0f, 1400.0f, 400.0f); }},
         {"explosion", [] { return Synth::Boom(45); }},
+        {"teleport", [] { return Synth::Warp(47); }},
+        {"spikes", [] { return Synth::Puncture(48); }},
         {"ball_activation", [] { return Synth::Chirp(600.0f, 1800.0f, 0.22f); }},
         {"drive_off", [] { return Synth::DriveOff(46); }},
         {"level_complete", [] { return Synth::LevelComplete(); }},
@@ -54,6 +56,13 @@ const std::vector<std::pair<std::string, Maker>>& Makers() {
         {"click", [] { return Synth::Click(51); }},
         {"fail", [] { return Synth::Fail(); }},
         {"fireworks", [] { return Synth::Fireworks(61); }},
+        // Ground devices.
+        {"pit_gulp", [] { return Synth::Gulp(71); }},
+        {"pit_crunch", [] { return Synth::Crunch(72); }},
+        {"plank_crack", [] { return Synth::Crack(73); }},
+        {"bomb_knock", [] { return Synth::Knock(74); }},
+        {"fuse_hiss", [] { return Synth::Hiss(75); }},
+        {"drill_grind", [] { return Synth::GrindLoop(76); }},
     };
     return makers;
 }

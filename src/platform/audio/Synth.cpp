@@ -241,6 +241,44 @@ std::shared_ptr<AudioClip> Synth::Pop(uint64_t seed) {
     return std::make_shared<AudioClip>("pop", kSampleRate, std::move(s));
 }
 
+std::shared_ptr<AudioClip> Synth::Warp(uint64_t seed) {
+    Random rng(seed);
+    std::vector<float> s(Samples(0.5f), 0.0f);
+    Svf hiss;
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        // Down into the entrance for 0.3 s, then a quick rise as the ball reappears.
+        float hz = t < 0.3f ? 900.0f * std::exp(-t * 5.0f) + 120.0f : 320.0f + 2600.0f * (t - 0.3f);
+        hz *= 1.0f + 0.06f * std::sin(kTwoPi * 24.0f * t);
+        phase += kTwoPi * hz / kRate;
+        float tone = std::sin(phase) + 0.3f * std::sin(2.0f * phase);
+        float env = std::min(1.0f, t / 0.02f) * (t < 0.3f ? 1.0f - t : 0.7f * std::exp(-(t - 0.3f) * 12.0f));
+        float noise = hiss.Band(rng.Range(-1.0f, 1.0f), 1500.0f + 3000.0f * t, 2.0f);
+        s[i] = env * (0.7f * tone + 0.5f * noise * (t < 0.3f ? t / 0.3f : 1.0f));
+    }
+    Declick(s, 0.002f, 0.02f);
+    Normalise(s, 0.55f);
+    return std::make_shared<AudioClip>("warp", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Puncture(uint64_t seed) {
+    Random rng(seed);
+    std::vector<float> s(Samples(0.22f), 0.0f);
+    Svf burst;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float tick = std::exp(-t * 90.0f) * (std::sin(kTwoPi * 3100.0f * t) + 0.6f * std::sin(kTwoPi * 4870.0f * t));
+        // The air rushing out: noise that drops in pitch and crackles.
+        float crackle = rng.Value() < 0.04f ? rng.Range(-1.0f, 1.0f) : 0.0f;
+        float noise = burst.Band(rng.Range(-1.0f, 1.0f) + 3.0f * crackle, 2600.0f - 8000.0f * t, 1.2f);
+        s[i] = 0.8f * tick + std::exp(-t * 18.0f) * std::min(1.0f, t / 0.004f) * noise;
+    }
+    Declick(s, 0.0005f, 0.02f);
+    Normalise(s, 0.6f);
+    return std::make_shared<AudioClip>("puncture", kSampleRate, std::move(s));
+}
+
 std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds, float fromHz, float peakHz, float toHz) {
     Random rng(seed);
     std::vector<float> s(Samples(seconds), 0.0f);
@@ -339,6 +377,129 @@ std::shared_ptr<AudioClip> Synth::Fireworks(uint64_t seed) {
     Declick(s, 0.001f, 0.05f);
     Normalise(s, 0.7f);
     return std::make_shared<AudioClip>("fireworks", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Crack(uint64_t seed) {
+    // A wooden snap: a sharp broadband crack, then splinters and a short hollow knock.
+    Random rng(seed);
+    std::vector<float> s(Samples(0.45f), 0.0f);
+    Svf crack, knock;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float burst = crack.Band(rng.Range(-1.0f, 1.0f), 2600.0f, 1.2f) * std::exp(-t * 60.0f);
+        float body = knock.Band(rng.Range(-1.0f, 1.0f), 380.0f, 6.0f) * std::exp(-t * 18.0f);
+        s[i] = 1.6f * burst + 2.5f * body;
+    }
+    for (int k = 0; k < 9; ++k) {
+        size_t at = Samples(rng.Range(0.03f, 0.3f));
+        float amp = rng.Range(0.2f, 0.6f);
+        Svf f;
+        float hz = rng.Range(1500.0f, 4000.0f);
+        for (size_t i = 0; i < Samples(0.012f) && at + i < s.size(); ++i)
+            s[at + i] += amp * f.Band(rng.Range(-1.0f, 1.0f), hz, 2.0f) * (1.0f - static_cast<float>(i) / Samples(0.012f));
+    }
+    Declick(s, 0.0005f, 0.02f);
+    Normalise(s, 0.8f);
+    return std::make_shared<AudioClip>("crack", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Knock(uint64_t seed) {
+    // A heavy iron ball knocked: a low thud with a dull, short ring.
+    Random rng(seed);
+    std::vector<float> s(Samples(0.35f), 0.0f);
+    Svf f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float thud = std::sin(kTwoPi * (95.0f + 60.0f * std::exp(-t * 40.0f)) * t) * std::exp(-t * 14.0f);
+        float ring = (std::sin(kTwoPi * 613.0f * t) + 0.6f * std::sin(kTwoPi * 1471.0f * t)) * std::exp(-t * 22.0f);
+        float tick = f.Band(rng.Range(-1.0f, 1.0f), 1800.0f, 1.0f) * std::exp(-t * 200.0f);
+        s[i] = thud + 0.25f * ring + 0.8f * tick;
+    }
+    Declick(s, 0.0005f, 0.02f);
+    Normalise(s, 0.8f);
+    return std::make_shared<AudioClip>("knock", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Hiss(uint64_t seed, float seconds) {
+    // A burning fuse: bright hiss that sputters, with pops here and there.
+    Random rng(seed);
+    std::vector<float> s(Samples(seconds), 0.0f);
+    Svf f;
+    float sputter = 1.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        if (i % 400 == 0) sputter = rng.Range(0.35f, 1.0f);
+        float hiss = f.Band(rng.Range(-1.0f, 1.0f), 5200.0f + 1500.0f * std::sin(t * 9.0f), 0.9f);
+        float pop = rng.Value() < 0.0006f ? rng.Range(-1.0f, 1.0f) * 3.0f : 0.0f;
+        s[i] = hiss * sputter + pop;
+    }
+    Declick(s, 0.01f, 0.05f);
+    Normalise(s, 0.5f);
+    return std::make_shared<AudioClip>("hiss", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::GrindLoop(uint64_t seed) {
+    // A drill bit boring sand: a buzzing motor note over gritty noise. The note's partials make
+    // whole cycles in the loop, and the grit's tail is faded into its head, so the seam is smooth.
+    Random rng(seed);
+    size_t n = Samples(1.0f), fade = Samples(0.05f);
+    std::vector<float> grit(n + fade, 0.0f);
+    Svf f;
+    for (float& g : grit) g = f.Band(rng.Range(-1.0f, 1.0f), 2200.0f, 1.5f);
+    for (size_t i = 0; i < fade; ++i) {
+        float w = static_cast<float>(i) / static_cast<float>(fade);
+        grit[i] = grit[i] * w + grit[n + i] * (1.0f - w);
+    }
+    std::vector<float> s(n, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float buzz = 0.0f;
+        for (int h = 1; h <= 6; ++h) buzz += std::sin(kTwoPi * 140.0f * static_cast<float>(h) * t) / static_cast<float>(h);
+        float wobble = 0.75f + 0.25f * std::sin(kTwoPi * 12.0f * t);
+        s[i] = 0.45f * buzz * wobble + 0.9f * grit[i] * (0.6f + 0.4f * std::sin(kTwoPi * 24.0f * t));
+    }
+    Normalise(s, 0.45f);
+    return std::make_shared<AudioClip>("grind_loop", kSampleRate, std::move(s), true);
+}
+
+std::shared_ptr<AudioClip> Synth::Gulp(uint64_t seed) {
+    // A pit pulling a ball in: a low falling swirl.
+    Random rng(seed);
+    std::vector<float> s(Samples(0.55f), 0.0f);
+    Svf f;
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float x = static_cast<float>(i) / static_cast<float>(s.size());
+        float hz = 420.0f * std::exp(-x * 1.8f);
+        phase += kTwoPi * hz / kRate;
+        float swirl = f.Band(rng.Range(-1.0f, 1.0f), 300.0f + 900.0f * (1.0f - x), 3.0f);
+        float env = std::min(1.0f, x / 0.1f) * (1.0f - x);
+        s[i] = env * (std::sin(phase) * (0.7f + 0.3f * std::sin(kTwoPi * 18.0f * x)) + 1.5f * swirl);
+    }
+    Declick(s, 0.002f, 0.03f);
+    Normalise(s, 0.7f);
+    return std::make_shared<AudioClip>("gulp", kSampleRate, std::move(s));
+}
+
+std::shared_ptr<AudioClip> Synth::Crunch(uint64_t seed) {
+    // A ball ground up by the pit: a rapid burst of hard clicks over a grinding rasp.
+    Random rng(seed);
+    std::vector<float> s(Samples(0.4f), 0.0f);
+    Svf rasp;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float teeth = std::sin(kTwoPi * 55.0f * t) > 0.6f ? 1.0f : 0.25f;
+        s[i] = rasp.Band(rng.Range(-1.0f, 1.0f), 900.0f, 2.5f) * teeth * std::exp(-t * 7.0f);
+    }
+    for (int k = 0; k < 14; ++k) {
+        size_t at = Samples(rng.Range(0.0f, 0.25f));
+        float hz = rng.Range(2500.0f, 5000.0f);
+        for (size_t i = 0; i < Samples(0.004f) && at + i < s.size(); ++i)
+            s[at + i] += 0.9f * std::sin(kTwoPi * hz * static_cast<float>(i) / kRate) * (1.0f - static_cast<float>(i) / Samples(0.004f));
+    }
+    Declick(s, 0.0005f, 0.03f);
+    Normalise(s, 0.75f);
+    return std::make_shared<AudioClip>("crunch", kSampleRate, std::move(s));
 }
 
 }  // namespace df

@@ -35,6 +35,10 @@ public:
     /// Noise swept through a band-pass filter from fromHz up to peakHz (half way) and on to toHz.
     static std::shared_ptr<AudioClip> Whoosh(uint64_t seed, float seconds = 0.45f, float fromHz = 300.0f,
                                              float peakHz = 3000.0f, float toHz = 1000.0f);
+    /// A teleport's warp: a wobbling tone that falls away into a hiss, then pops up again.
+    static std::shared_ptr<AudioClip> Warp(uint64_t seed);
+    /// A ball bursting on spikes: a bright metallic tick over a short ragged hiss.
+    static std::shared_ptr<AudioClip> Puncture(uint64_t seed);
     /// A rising major arpeggio of soft bell notes.
     static std::shared_ptr<AudioClip> LevelComplete();
     /// A bright two-note ding.
@@ -45,6 +49,18 @@ public:
     static std::shared_ptr<AudioClip> Fail();
     /// A thump followed by thinning crackles.
     static std::shared_ptr<AudioClip> Fireworks(uint64_t seed);
+    /// A wooden snap with splinters (a plank breaking).
+    static std::shared_ptr<AudioClip> Crack(uint64_t seed);
+    /// A low iron thud (something knocking a bomb).
+    static std::shared_ptr<AudioClip> Knock(uint64_t seed);
+    /// A sputtering fuse.
+    static std::shared_ptr<AudioClip> Hiss(uint64_t seed, float seconds = 1.3f);
+    /// A drill boring sand: motor buzz over grit, a seamless one-second loop.
+    static std::shared_ptr<AudioClip> GrindLoop(uint64_t seed);
+    /// A low falling swirl (a pit pulling a ball in).
+    static std::shared_ptr<AudioClip> Gulp(uint64_t seed);
+    /// Hard clicks over a rasp (a pit grinding a ball up).
+    static std::shared_ptr<AudioClip> Crunch(uint64_t seed);
 };
 
 }  // namespace df

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/Scene.h"
+
 namespace df {
 
 InputSystem::InputSystem(Scene& scene) : SceneSystem(scene) {}
@@ -21,9 +23,11 @@ void InputSystem::BeforeUpdate() {
         t.deltaPosition = {};
     }
     _backPressed = false;
-    _acceleration = {0, -1, 0};
+    if (_shakeElapsed >= 0.0f) _shakeElapsed += GetScene().GetTime().UnscaledDeltaTime();
     // A finger that goes down and up (or up and down again) within one frame must still show
-    // each phase for a frame: the rest of its events wait for the next frame.
+    // each phase for a frame: the rest of its events wait for the next frame. A move right
+    // after the down waits too, so a fast flick begins where the finger touched, not where it
+    // had got to by the end of the frame.
     std::vector<InputEvent> later;
     std::vector<int> deferred;
     auto isDeferred = [&](int id) { return std::find(deferred.begin(), deferred.end(), id) != deferred.end(); };
@@ -37,8 +41,9 @@ void InputSystem::BeforeUpdate() {
         bool endedNow = it != _touches.end() && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
         bool beganNow = it != _touches.end() && it->phase == TouchPhase::Began;
         bool lifting = e.kind == InputEvent::Kind::FingerUp || e.kind == InputEvent::Kind::FingerCancel;
-        if ((lifting && beganNow) || (e.kind == InputEvent::Kind::FingerDown && endedNow) ||
-            (e.kind == InputEvent::Kind::FingerMove && endedNow)) {
+        bool moving = e.kind == InputEvent::Kind::FingerMove;
+        if ((lifting && beganNow) || (e.kind == InputEvent::Kind::FingerDown && endedNow) || (moving && endedNow) ||
+            (moving && beganNow)) {
             deferred.push_back(e.fingerId);
             later.push_back(e);
             continue;
@@ -65,10 +70,20 @@ void InputSystem::BeforeUpdate() {
                 }
                 break;
             case InputEvent::Kind::BackKey: _backPressed = true; break;
-            case InputEvent::Kind::Shake: _acceleration = {2.5f, 1.5f, 0}; break;
+            case InputEvent::Kind::Shake:
+                _shakeElapsed = 0.0f;
+                break;
         }
     }
     _queue = std::move(later);
+    _acceleration = _shakeElapsed >= 0.0f ? ShakeReading(_shakeElapsed) : RestingAcceleration;
+    if (_shakeElapsed > ShakeSeconds) _shakeElapsed = -1.0f;
+}
+
+Vec3 InputSystem::ShakeReading(float seconds) {
+    if (seconds < 0.0f || seconds >= ShakeSeconds) return RestingAcceleration;
+    float side = seconds < 0.5f * ShakeSeconds ? ShakeStrength : -ShakeStrength;
+    return RestingAcceleration + Vec3{side, 0, 0};
 }
 
 }  // namespace df

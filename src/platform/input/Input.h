@@ -46,8 +46,15 @@ public:
     bool AnyFingerDown() const;
     /// The back key (Escape) went down this frame.
     bool BackPressed() const { return _backPressed; }
-    /// Accelerometer in g; a shake on desktop makes one frame of strong acceleration.
+    /// Accelerometer in g. On the desktop a Shake event stands for one shake of the phone: the
+    /// reading swings sideways one way and back the other over ShakeSeconds, long enough for a
+    /// filtered reading to follow it, as it does on a phone.
     Vec3 Acceleration() const { return _acceleration; }
+    static constexpr Vec3 RestingAcceleration{0, -1, 0};
+    static constexpr float ShakeSeconds = 0.4f;
+    static constexpr float ShakeStrength = 5.0f;  // g sideways
+    /// The reading `seconds` after a desktop shake began (at rest once it is over).
+    static Vec3 ShakeReading(float seconds);
     /// Screen size in pixels, for code that converts positions.
     Vec2 ScreenSize() const { return _screenSize; }
     void SetScreenSize(Vec2 size) { _screenSize = size; }
@@ -58,7 +65,8 @@ private:
     std::vector<InputEvent> _queue;
     std::vector<Touch> _touches;
     bool _backPressed = false;
-    Vec3 _acceleration{0, -1, 0};
+    Vec3 _acceleration = RestingAcceleration;
+    float _shakeElapsed = -1.0f;  // seconds since the current desktop shake began; < 0: none
     Vec2 _screenSize{540, 960};
 };
 

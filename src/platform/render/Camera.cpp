@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -14,7 +16,8 @@ void DescribeCamera(FieldList<Camera>& f) {
         "orthographicSize", &Camera::orthographicSize)("nearClipPlane", &Camera::nearClipPlane)(
         "farClipPlane", &Camera::farClipPlane)("constantWidth", &Camera::constantWidth)(
         "constantWidthPlaneZ", &Camera::constantWidthPlaneZ)("clearFlags", &Camera::clearFlags)(
-        "backgroundColor", &Camera::backgroundColor)("backgroundTop", &Camera::backgroundTop)("depth", &Camera::depth);
+        "backgroundColor", &Camera::backgroundColor)("backgroundTop", &Camera::backgroundTop)("depth", &Camera::depth)(
+        "maxAspect", &Camera::maxAspect);
 }
 const ComponentRegistration<Camera> kCamera("Camera", &DescribeCamera);
 }  // namespace
@@ -25,10 +28,23 @@ Camera* Camera::Main(const Scene& scene) {
     return nullptr;
 }
 
-Vec2 Camera::PixelSize() const {
+Vec2 Camera::TargetSize() const {
     if (targetTexture) return {static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())};
     if (const auto* input = GetScene().FindSystem<InputSystem>()) return input->ScreenSize();
     return {540.0f, 960.0f};
+}
+
+Rect Camera::PixelRect() const {
+    Vec2 size = TargetSize();
+    if (maxAspect <= 0.0f || size.y <= 0.0f || size.x <= size.y * maxAspect) return {0, 0, size.x, size.y};
+    // Whole pixels, so the column's edges fall on pixel edges.
+    float width = std::round(size.y * maxAspect);
+    return {std::floor((size.x - width) * 0.5f), 0, width, size.y};
+}
+
+Vec2 Camera::PixelSize() const {
+    Rect r = PixelRect();
+    return {r.width, r.height};
 }
 
 float Camera::Aspect() const {
@@ -99,13 +115,13 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Vec3 v = WorldToViewportPoint(world);
-    Vec2 size = PixelSize();
-    return {v.x * size.x, v.y * size.y, v.z};
+    Rect r = PixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    Vec2 size = PixelSize();
-    return ViewportToWorldPoint({screen.x / size.x, screen.y / size.y, screen.z});
+    Rect r = PixelRect();
+    return ViewportToWorldPoint({(screen.x - r.x) / r.width, (screen.y - r.y) / r.height, screen.z});
 }
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
@@ -116,8 +132,8 @@ Ray Camera::ViewportPointToRay(Vec2 viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    Vec2 size = PixelSize();
-    return ViewportPointToRay({screen.x / size.x, screen.y / size.y});
+    Rect r = PixelRect();
+    return ViewportPointToRay({(screen.x - r.x) / r.width, (screen.y - r.y) / r.height});
 }
 
 }  // namespace df

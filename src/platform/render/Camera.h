@@ -49,12 +49,19 @@ public:
     TexturePtr targetTexture;
     /// Width / height; 0 follows the target (texture or screen).
     float aspectOverride = 0.0f;
+    /// The widest shape (width / height) the camera draws. On a wider target it draws into a
+    /// centred column of this shape between dark bars (pillar-boxed); 0: the whole target.
+    float maxAspect = 0.0f;
 
     /// The active, enabled camera tagged "MainCamera" (the first one made), or nullptr.
     static Camera* Main(const Scene& scene);
 
-    /// Pixels of the target texture, or of the screen (the scene's InputSystem screen size).
+    /// Pixels of the part of the target the camera draws into (all of the target texture or
+    /// screen, unless maxAspect pillar-boxes it).
     Vec2 PixelSize() const;
+    /// That part in target pixels, origin bottom-left. Screen points of this camera are pixels
+    /// of the whole target, so they stay comparable with touches and the UI.
+    Rect PixelRect() const;
     float Aspect() const;
     /// The field of view in use (constantWidth applied).
     float EffectiveFieldOfView() const;
@@ -75,6 +82,8 @@ public:
     Ray ViewportPointToRay(Vec2 viewport) const;
 
 private:
+    /// Pixels of the whole target texture, or of the screen (the scene's InputSystem size).
+    Vec2 TargetSize() const;
     /// Half extents of the view at distance 1 (perspective) or absolute (orthographic).
     Vec2 HalfExtents() const;
 };

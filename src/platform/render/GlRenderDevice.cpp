@@ -26,6 +26,8 @@ namespace {
 constexpr int kMaxPointLights = 4;
 /// Samples per pixel of the scene (fewer where the driver offers fewer).
 constexpr GLsizei kSceneSamples = 4;
+/// The bars beside a pillar-boxed game view: dark, so the eye stays on the column.
+constexpr Color kBarColor{0.07f, 0.08f, 0.1f, 1.0f};
 
 struct Program {
     GLuint id = 0;
@@ -153,10 +155,16 @@ public:
         bool anyScreenCamera = false;
         for (Camera* cam : cameras)
             if (!cam->targetTexture) {
-                if (!anyScreenCamera && cam->clearFlags != Camera::ClearFlags::Color) Clear(Color::Black(), true);
+                Rect r = cam->PixelRect();
+                bool boxed = r.width < static_cast<float>(_width) || r.height < static_cast<float>(_height);
+                // The bars beside a pillar-boxed camera, and whatever no camera clears.
+                if (!anyScreenCamera && (boxed || cam->clearFlags != Camera::ClearFlags::Color)) Clear(kBarColor, true);
                 anyScreenCamera = true;
-                RenderCamera(scene, *cam);
+                glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
+                           static_cast<GLsizei>(r.height));
+                RenderCamera(scene, *cam, boxed ? &r : nullptr);
             }
+        glViewport(0, 0, _width, _height);
         if (!anyScreenCamera) Clear(Color::Black(), true);
         if (multisampled) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaa.fbo);
@@ -275,11 +283,19 @@ private:
         }
     }
 
-    void Clear(Color c, bool color) {
+    /// Clears the target, or only `area` of it (target pixels).
+    void Clear(Color c, bool color, const Rect* area = nullptr) {
         glDepthMask(GL_TRUE);
-        glDisable(GL_SCISSOR_TEST);
+        if (area) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(area->x), static_cast<GLint>(area->y), static_cast<GLsizei>(area->width),
+                      static_cast<GLsizei>(area->height));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glClearColor(c.r, c.g, c.b, c.a);
         glClear((color ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     void RenderToTexture(Scene& scene, Camera& cam) {
@@ -307,13 +323,14 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void RenderCamera(Scene& scene, Camera& cam) {
+    /// Draws one camera into the current viewport; `area` limits its clear to a pillar box.
+    void RenderCamera(Scene& scene, Camera& cam, const Rect* area = nullptr) {
         if (cam.clearFlags == Camera::ClearFlags::Color) {
-            Clear(cam.backgroundColor, true);
-            if (cam.backgroundTop.a > 0.0f) DrawSky(cam.backgroundColor, cam.backgroundTop);
+            Clear(cam.backgroundColor, true, area);
+            if (cam.backgroundTop.a > 0.0f) DrawSky(cam.backgroundColor, cam.backgroundTop);  // fills the viewport, the box
         }
         else if (cam.clearFlags == Camera::ClearFlags::DepthOnly)
-            Clear(Color::Black(), false);
+            Clear(Color::Black(), false, area);
         Mat4 viewProj = cam.ProjectionMatrix() * cam.WorldToCameraMatrix();
         Vec3 camPos = cam.GetTransform().Position();
         glDisable(GL_SCISSOR_TEST);

@@ -1,5 +1,6 @@
 #include "platform/scene/Template.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/JsonText.h"
@@ -187,6 +188,82 @@ bool ReadVec3(const Json& v, Vec3& out) {
     return true;
 }
 
+// A node may stand for a copy of another template file: {"name": "Fan 2", "template":
+// "Devices/Fan", "position": [...], ...}. The included root takes the node's name and placement;
+// the node's components override fields of the included components of the same type (or are
+// added), and its children merge into the included children of the same name (or are added).
+// References inside the included file are relative to its root, so they are rewritten to start
+// at the node.
+constexpr int kMaxIncludeDepth = 8;
+
+void RebaseRefs(Json& v, const std::string& prefix) {
+    if (v.is_object()) {
+        auto ref = v.find("ref");
+        if (ref != v.end() && ref->is_string()) {
+            std::string path = ref->get<std::string>();
+            if (path == ".") path.clear();
+            *ref = prefix.empty() ? path : (path.empty() ? prefix : prefix + "/" + path);
+            return;
+        }
+        for (auto& [key, child] : v.items()) RebaseRefs(child, prefix);
+    } else if (v.is_array()) {
+        for (auto& child : v) RebaseRefs(child, prefix);
+    }
+}
+
+void MergeNode(Json& base, const Json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "components" && it->is_array() && base.contains("components") && base["components"].is_array()) {
+            Json& comps = base["components"];
+            std::vector<bool> taken(comps.size(), false);
+            for (const auto& c : *it) {
+                bool merged = false;
+                for (size_t i = 0; i < comps.size() && !merged && c.is_object() && c.contains("type"); ++i) {
+                    if (taken[i] || !comps[i].is_object() || comps[i].value("type", "") != c["type"]) continue;
+                    for (auto f = c.begin(); f != c.end(); ++f) comps[i][f.key()] = f.value();
+                    taken[i] = merged = true;
+                }
+                if (!merged) comps.push_back(c);
+            }
+        } else if (key == "children" && it->is_array() && base.contains("children") && base["children"].is_array()) {
+            Json& kids = base["children"];
+            for (const auto& c : *it) {
+                bool merged = false;
+                for (auto& k : kids)
+                    if (!merged && c.is_object() && k.is_object() && c.contains("name") && k.value("name", "") == c["name"]) {
+                        MergeNode(k, c);
+                        merged = true;
+                    }
+                if (!merged) kids.push_back(c);
+            }
+        } else if (key != "template") {
+            base[key] = *it;
+        }
+    }
+}
+
+/// The node with its "template" (if any) expanded, references of the included file made relative
+/// to `prefix` (the node's path below the root); false with error set when the file is missing.
+bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string& prefix, Json& out, std::string& error,
+                   int depth) {
+    auto t = j.find("template");
+    if (t == j.end()) return out = j, true;
+    if (!t->is_string()) return error = nodePath + ": template: expected a resource path", false;
+    std::string path = t->get<std::string>();
+    if (depth >= kMaxIncludeDepth) return error = nodePath + ": template '" + path + "' includes itself", false;
+    if (!Resources::Exists(path)) return error = nodePath + ": template '" + path + "' not found", false;
+    std::optional<Json> doc = Resources::LoadJson(path);
+    if (!doc || !doc->is_object() || !doc->contains("root") || !(*doc)["root"].is_object())
+        return error = nodePath + ": template '" + path + "' has no \"root\" object", false;
+    Json base;
+    if (!ExpandInclude((*doc)["root"], nodePath, "", base, error, depth + 1)) return false;
+    RebaseRefs(base, prefix);
+    MergeNode(base, j);
+    out = std::move(base);
+    return true;
+}
+
 bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
                std::string& error) {
     if (!j.is_object()) {
@@ -201,6 +278,13 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
     }
     n.name = j["name"].get<std::string>();
     n.path = parentPath.empty() ? n.name : parentPath + "/" + n.name;
+    if (j.contains("template")) {
+        Json expanded;
+        size_t slash = n.path.find('/');
+        std::string prefix = slash == std::string::npos ? "" : n.path.substr(slash + 1);
+        if (!ExpandInclude(j, n.path, prefix, expanded, error, 0)) return false;
+        return ParseNode(expanded, parent, parentPath, nodes, error);
+    }
     static const char* kKnown[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                                    "children", "note"};
     for (auto it = j.begin(); it != j.end(); ++it) {

@@ -16,9 +16,12 @@ void DescribeLabel(FieldList<Label>& f) {
     f("text", &Label::text)("font", &Label::font)("fontSize", &Label::fontSize)("color", &Label::color)(
         "alignment", &Label::alignment)("wrap", &Label::wrap)("richText", &Label::richText)("bestFit", &Label::bestFit)(
         "minSize", &Label::minSize)("maxSize", &Label::maxSize)("lineSpacing", &Label::lineSpacing)(
-        "raycastTarget", &Label::raycastTarget);
+        "outlineWidth", &Label::outlineWidth)("outlineColor", &Label::outlineColor)("raycastTarget", &Label::raycastTarget);
 }
 const ComponentRegistration<Label> kLabel("Label", &DescribeLabel);
+
+/// Shifted copies that draw a label's rim; twelve keep a thick rim round at the corners.
+constexpr int kOutlineCopies = 12;
 
 int PixelSize(int size, float scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale))); }
 
@@ -168,7 +171,20 @@ void Label::Populate(const UiDrawContext& ctx) {
             float runTop = baseline + run.ascent;
             Color c = run.color * tint;
             c.a *= ctx.alpha;
-            ctx.AddRect({left + run.x, runTop - h, w, h}, {0, 0, 1, 1}, c, tex);
+            Rect glyphs{left + run.x, runTop - h, w, h};
+            if (outlineWidth > 0.0f) {
+                // The rim: copies of the run in the rim colour, shifted round a circle, under it.
+                Color rim = outlineColor;
+                rim.a *= c.a;
+                for (int i = 0; i < kOutlineCopies; ++i) {
+                    float a = static_cast<float>(i) * 2.0f * kPi / static_cast<float>(kOutlineCopies);
+                    Rect shifted = glyphs;
+                    shifted.x += std::cos(a) * outlineWidth;
+                    shifted.y += std::sin(a) * outlineWidth;
+                    ctx.AddRect(shifted, {0, 0, 1, 1}, rim, tex);
+                }
+            }
+            ctx.AddRect(glyphs, {0, 0, 1, 1}, c, tex);
         }
         top -= line.height;
     }

@@ -31,6 +31,11 @@ public:
     int maxSize = 60;
     /// Multiplier of the font's line height.
     float lineSpacing = 1.0f;
+    /// Width of a rim drawn round every glyph, canvas units; 0 draws none. The rim keeps text
+    /// readable over any background (sand, sky, a panel), whatever colour the text is.
+    float outlineWidth = 0.0f;
+    /// Colour of the rim; its alpha fades with the text's own.
+    Color outlineColor{0.16f, 0.1f, 0.06f, 0.85f};
 
     /// One styled piece of a laid-out line; positions in canvas units from the line's left.
     struct Run {

@@ -69,6 +69,37 @@ TEST_P(CameraConversions, ConstantWidthShowsEightUnitsAcrossAnyShape) {
     EXPECT_NEAR(cam->WorldToScreenPoint({4, 3, 0}).x, GetParam().screen.x, 0.05f);
 }
 
+TEST_P(CameraConversions, AMaxAspectPillarBoxesWiderScreensAndKeepsTheHeightOfThatShape) {
+    Scene scene;
+    Camera* cam = MakeCamera(scene, {0, 3, -10});
+    cam->constantWidth = 8.0f;
+    cam->maxAspect = 0.75f;
+    Vec2 screen = GetParam().screen;
+    auto column = [&](Vec2 size) {
+        scene.GetSystem<InputSystem>().SetScreenSize(size);
+        return cam->PixelRect();
+    };
+    // Portrait shapes up to 3:4 draw on the whole screen, as without a limit.
+    EXPECT_EQ(column(screen), (Rect{0, 0, screen.x, screen.y}));
+    // A landscape window gets a centred 3:4 column as tall as the window.
+    Rect r = column({1600, 900});
+    EXPECT_EQ(r, (Rect{462, 0, 675, 900}));
+    EXPECT_NEAR(cam->Aspect(), 0.75f, 1e-6f);
+    Vec3 bottom = cam->ViewportToWorldPoint({0.5f, 0, 10});
+    Vec3 top = cam->ViewportToWorldPoint({0.5f, 1, 10});
+    EXPECT_NEAR(top.y - bottom.y, 8.0f / 0.75f, 1e-3f) << "the height a 3:4 screen shows";
+    // Screen points stay window pixels: the column's edges are the width's edges, and touches
+    // in it map back to the point under them.
+    EXPECT_NEAR(cam->WorldToScreenPoint({-4, 3, 0}).x, 462.0f, 0.05f);
+    EXPECT_NEAR(cam->WorldToScreenPoint({4, 3, 0}).x, 1137.0f, 0.05f);
+    for (Vec3 world : {Vec3{0, 3, 0}, Vec3{2.5f, -1, 0}, Vec3{-3.5f, 7, 0}}) {
+        Vec3 s = cam->WorldToScreenPoint(world);
+        ExpectNear(cam->ScreenToWorldPoint(s), world);
+        Ray ray = cam->ScreenPointToRay(s.xy());
+        ExpectNear(ray.GetPoint((world - ray.origin).Length()), world, 2e-3f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, CameraConversions,
                          ::testing::Values(CameraCase{"Persp9x16", Camera::Projection::Perspective, {540, 960}},
                                            CameraCase{"Persp9x19_5", Camera::Projection::Perspective, {540, 1170}},
