@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,10 @@
 #include "levels/Level.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
 #include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "progress/GameData.h"
@@ -87,9 +91,7 @@ public:
 
     /// Applies what the last cut left pending in the physics world (the collider rebuild), as the
     /// next physics step would; cheap when nothing is pending.
-    void Flush() {
-        World().CircleCastAll({1e4f, 1e4f}, 0.01f, {1, 0}, 0.0f, 1u << Ground::LayerId, _scratch);
-    }
+    void Flush() { World().SyncTransforms(); }
 
     /// One frame of the game at the fixed step: what runs between two finger steps. Box2D only
     /// forgets its list of moved proxies when it steps, and each destroyed proxy is looked up in
@@ -167,12 +169,15 @@ std::vector<Vec2> Serpentine(Vec2 lo, Vec2 hi) {
     return pts;
 }
 
+/// What a cut asks of Clipper for one piece: the difference, then the simplification of its
+/// result with positive fill.
 ClipperLib::Paths RawDifference(const ClipperLib::Path& subject, const ClipperLib::Path& cutter) {
     ClipperLib::Clipper clipper;
     clipper.AddPath(subject, ClipperLib::ptSubject, true);
     clipper.AddPath(cutter, ClipperLib::ptClip, true);
     ClipperLib::Paths solution;
     clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    ClipperLib::SimplifyPolygons(solution, ClipperLib::pftPositive);
     return solution;
 }
 
@@ -287,6 +292,64 @@ void BM_HolesInOneFrame(benchmark::State& state) {
     state.counters["us_per_hole"] = 1e6 * seconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / holes;
 }
 BENCHMARK(BM_HolesInOneFrame)->ArgName("holes")->Arg(10)->Arg(40)->Arg(160)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Listens for contacts as a ball does: every touch of every step reaches it.
+class ContactListener : public Component {
+public:
+    int64_t contacts = 0;
+    void OnCollisionEnter2D(const Collision2D& c) override { contacts += c.collider ? 1 : 0; }
+    void OnCollisionStay2D(const Collision2D& c) override { contacts += c.collider ? 1 : 0; }
+};
+
+/// 300 balls on a tall ground while a finger digs under them, one step a frame: the whole frame
+/// (finger step, physics step with its contact events, everything else) as the mean, the 99th
+/// percentile and the longest, with the awake balls and the touching pairs of the contact set.
+void BM_DigUnderBalls(benchmark::State& state) {
+    constexpr int kBalls = 300;
+    std::unique_ptr<DigLevel> level = DigLevel::Built(40.0f);
+    if (!level) {
+        state.SkipWithError("the level could not be built");
+        return;
+    }
+    const Vec2 lo = level->Min(), hi = level->Max();
+    std::vector<Rigidbody2D*> bodies;
+    for (int i = 0; i < kBalls; ++i) {
+        GameObject* go = level->GetScene().CreateObject("Ball");
+        go->GetTransform().SetPosition({lo.x + 0.5f + 0.35f * static_cast<float>(i % 20), hi.y + 0.3f + 0.35f * static_cast<float>(i / 20), 0});
+        bodies.push_back(go->AddComponent<Rigidbody2D>());
+        go->AddComponent<CircleCollider2D>()->SetRadius(0.15f);
+        go->AddComponent<ContactListener>();
+    }
+    for (int i = 0; i < 100; ++i) level->Frame();  // the balls land on the sand
+    const std::vector<Vec2> stroke = Serpentine(lo, hi);
+    std::vector<double> frames;
+    double awake = 0.0, pairs = 0.0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const Vec2 from = stroke[next % (stroke.size() - 1)], to = stroke[next % (stroke.size() - 1) + 1];
+        ++next;
+        auto t0 = Clock::now();
+        level->Ground().CutLine(from, to, kCutRadius, false);
+        level->Frame();
+        auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        frames.push_back(Seconds(t0, t1));
+        int a = 0;
+        for (const Rigidbody2D* rb : bodies) a += rb->IsAwake() ? 1 : 0;
+        awake += a;
+        pairs += level->World().ContactPairCount();
+    }
+    std::sort(frames.begin(), frames.end());
+    const double n = static_cast<double>(std::max<size_t>(frames.size(), 1));
+    double sum = 0.0;
+    for (double f : frames) sum += f;
+    state.counters["mean_ms"] = 1e3 * sum / n;
+    state.counters["p99_ms"] = frames.empty() ? 0.0 : 1e3 * frames[static_cast<size_t>(0.99 * (n - 1))];
+    state.counters["max_ms"] = frames.empty() ? 0.0 : 1e3 * frames.back();
+    state.counters["awake"] = awake / n;
+    state.counters["pairs"] = pairs / n;
+}
+BENCHMARK(BM_DigUnderBalls)->Iterations(kStepsPerFigure)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace df

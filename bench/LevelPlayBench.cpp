@@ -1,20 +1,35 @@
 // A whole level played headless from its solution, the way `dunefall-sim play --replay` plays
 // it: the recording's frame times, the truck tapped once the minimum is in and the balls have
-// settled. Gives simulated seconds per wall second, the longest frame, and the resident memory
+// settled. First as a user runs it, a fresh simulator process timed from start to exit; then
+// the play loop alone, warm, in this process: simulated seconds per wall second, the longest
+// frame, the whole frame against Box2D's own step of the same world, and the resident memory
 // after loading the level and after playing it through.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BenchUtil.h"
 #include "shell/GameSession.h"
 #include "shell/HeadlessPlay.h"
 #include "platform/input/InputRecording.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+
+extern char** environ;
 
 namespace df {
 namespace {
@@ -32,6 +47,7 @@ struct PlayResult {
     bool won = false;
     double rssLoaded = 0.0;
     double rssPlayed = 0.0;
+    double box2d = 0.0;  // seconds inside Box2D's step
 };
 
 /// Plays the recording's level through the simulator's own play loop; false when the level
@@ -43,7 +59,13 @@ bool Play(const InputRecording& replay, PlayResult& r) {
     options.seconds = kMaxSimulatedSeconds;
     auto last = Clock::now();
     double paused = 0.0;
-    options.onStarted = [&](GameSession&) { last = Clock::now(); };
+    double box2dAtStart = 0.0;
+    PhysicsWorld* world = nullptr;
+    options.onStarted = [&](GameSession& session) {
+        world = &session.GetScene().GetSystem<PhysicsWorld>();
+        box2dAtStart = world->Box2DStepSeconds();
+        last = Clock::now();
+    };
     options.afterFrame = [&](GameSession&, int64_t frame) {
         r.longestFrame = std::max(r.longestFrame, std::chrono::duration<double>(Clock::now() - last).count());
         ++r.frames;
@@ -63,6 +85,7 @@ bool Play(const InputRecording& replay, PlayResult& r) {
     r.delivered = result.delivered;
     r.won = result.won;
     r.rssPlayed = bench::TrimmedResidentMiB();
+    if (world) r.box2d = world->Box2DStepSeconds() - box2dAtStart;
     return true;
 }
 
@@ -88,6 +111,7 @@ void BM_PlayLevelTramp(benchmark::State& state) {
         total.simulated += r.simulated;
         total.wall += r.wall;
         total.frames += r.frames;
+        total.box2d += r.box2d;
         total.longestFrame = std::max(total.longestFrame, r.longestFrame);
         total.delivered = r.delivered;
         allWon = allWon && r.won;
@@ -99,6 +123,7 @@ void BM_PlayLevelTramp(benchmark::State& state) {
     state.counters["sim_per_wall"] = total.wall > 0.0 ? total.simulated / total.wall : 0.0;
     state.counters["longest_frame_ms"] = 1e3 * total.longestFrame;
     state.counters["mean_frame_ms"] = total.frames > 0 ? 1e3 * total.wall / static_cast<double>(total.frames) : 0.0;
+    state.counters["frame_vs_box2d"] = total.box2d > 0.0 ? total.wall / total.box2d : 0.0;
     state.counters["sim_s"] = plays > 0 ? total.simulated / static_cast<double>(plays) : 0.0;
     state.counters["delivered"] = total.delivered;
     state.counters["won"] = allWon ? 1 : 0;
@@ -108,7 +133,75 @@ void BM_PlayLevelTramp(benchmark::State& state) {
     state.counters["rss_after_MiB"] = rssAfter;
 }
 // A play takes about a second of wall time; three give a stable mean and a fair longest frame.
-BENCHMARK(BM_PlayLevelTramp)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevelTramp)->Name("BM_PlayLevelTrampWarm")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Runs the simulator on the solution in a fresh process; the wall seconds from start to exit,
+/// the processor seconds it used (user and system: on a loaded machine the wall clock also
+/// counts the time it waited for a core) and the simulated seconds it printed, or false.
+bool PlayProcess(const std::string& solution, double& wall, double& cpu, double& simulated, bool& won) {
+    char dataDir[] = "/tmp/dunefall-bench-XXXXXX";
+    if (!mkdtemp(dataDir)) return false;
+    const std::string out = std::string(dataDir) + "/result.json";
+    std::vector<std::string> args{DUNEFALL_SIM_PATH, "--data-dir", dataDir, "--assets", Resources::Root(),
+                                  "play", "--level", "Level Tramp", "--replay", solution};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    auto t0 = Clock::now();
+    int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    int status = 0;
+    rusage usage{};
+    if (rc == 0) wait4(pid, &status, 0, &usage);
+    wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    posix_spawn_file_actions_destroy(&files);
+    std::string text;
+    if (FILE* f = std::fopen(out.c_str(), "r")) {
+        char buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    std::string cleanup = std::string("rm -rf '") + dataDir + "'";
+    if (std::system(cleanup.c_str()) != 0) {}
+    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    auto at = text.find("\"simulatedSeconds\":");
+    if (at == std::string::npos) return false;
+    simulated = std::atof(text.c_str() + at + 19);
+    won = text.find("\"won\":true") != std::string::npos;
+    return true;
+}
+
+/// What a user runs: `dunefall-sim play --replay` of Level Tramp, the whole process timed
+/// (start-up, loading, play, exit).
+void BM_PlayLevelTrampProcess(benchmark::State& state) {
+    const std::string solution = Resources::Root() + "/Solutions/Level Tramp.json";
+    double wall = 0.0, cpu = 0.0, simulated = 0.0;
+    bool allWon = true;
+    for (auto _ : state) {
+        double w = 0.0, c = 0.0, sim = 0.0;
+        bool won = false;
+        if (!PlayProcess(solution, w, c, sim, won)) {
+            state.SkipWithError("the simulator did not play Level Tramp");
+            return;
+        }
+        state.SetIterationTime(w);
+        wall += w;
+        cpu += c;
+        simulated += sim;
+        allWon = allWon && won;
+    }
+    state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["sim_per_cpu"] = cpu > 0.0 ? simulated / cpu : 0.0;
+    state.counters["won"] = allWon ? 1 : 0;
+}
+BENCHMARK(BM_PlayLevelTrampProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace df

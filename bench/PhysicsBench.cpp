@@ -1,5 +1,7 @@
 // Step time of settling balls in a cut level: through the physics layer, and the same bodies
-// stepped by raw Box2D, in the same run.
+// stepped by raw Box2D, in the same run. Both worlds hold the same bodies with the same sleep
+// rules, walls keep every ball in, and every ball count is timed over the same window of steps;
+// the awake balls of each side are reported so that a difference in sleeping shows.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -22,7 +24,9 @@ namespace {
 using df::Vec2;
 
 constexpr float kBallRadius = 0.15f;
-constexpr int kWarmSteps = 150;  // balls fall in and start piling up before timing
+constexpr int kWarmSteps = 150;   // balls fall in and start piling up before timing
+constexpr int kTimedSteps = 300;  // then falling, piling and resting, the same steps for every count
+constexpr float kWallX = 5.0f;    // the ground spans x -5 .. 5; walls beside it keep the balls in
 
 /// Three ground pieces, each cut by a winding channel: concave outlines of a few hundred points.
 std::vector<std::vector<Vec2>> CutLevel() {
@@ -41,6 +45,12 @@ std::vector<std::vector<Vec2>> CutLevel() {
         pts.push_back({-5, top});
         pieces.push_back(std::move(pts));
     }
+    for (float side : {-1.0f, 1.0f}) {
+        float inner = side * kWallX, outer = side * (kWallX + 0.5f);
+        std::vector<Vec2> wall{{std::min(inner, outer), -12}, {std::max(inner, outer), -12},
+                               {std::max(inner, outer), 25}, {std::min(inner, outer), 25}};
+        pieces.push_back(std::move(wall));
+    }
     return pieces;
 }
 
@@ -51,22 +61,34 @@ Vec2 SpawnPoint(int i) {
 /// The level through the physics layer, as the game builds it.
 struct LayerLevel {
     df::Scene scene;
+    std::vector<df::Rigidbody2D*> bodies;
     explicit LayerLevel(int balls) {
         for (const auto& outline : CutLevel())
             scene.CreateObject("Ground")->AddComponent<df::PolygonCollider2D>()->SetPoints(outline);
         for (int i = 0; i < balls; ++i) {
             df::GameObject* go = scene.CreateObject("Ball");
             go->GetTransform().SetPosition({SpawnPoint(i), 0.0f});
-            go->AddComponent<df::Rigidbody2D>();
+            bodies.push_back(go->AddComponent<df::Rigidbody2D>());
             go->AddComponent<df::CircleCollider2D>()->SetRadius(kBallRadius);
         }
     }
     void Step() { scene.Frame(scene.GetTime().FixedDeltaTime()); }
+    int Awake() const {
+        int n = 0;
+        for (const df::Rigidbody2D* rb : bodies) n += rb->IsAwake() ? 1 : 0;
+        return n;
+    }
+    int Inside() const {
+        int n = 0;
+        for (const df::Rigidbody2D* rb : bodies) n += std::fabs(rb->GetTransform().Position().x) < kWallX ? 1 : 0;
+        return n;
+    }
 };
 
 /// The same bodies made directly in Box2D.
 struct RawLevel {
     b2World world{b2Vec2(0.0f, -9.81f)};
+    std::vector<b2Body*> bodies;
     explicit RawLevel(int balls) {
         for (const auto& raw : CutLevel()) {
             std::vector<Vec2> clean;
@@ -89,6 +111,7 @@ struct RawLevel {
             bd.position = {p.x, p.y};
             bd.angularDamping = 0.05f;
             b2Body* b = world.CreateBody(&bd);
+            bodies.push_back(b);
             b2CircleShape c;
             c.m_radius = kBallRadius;
             b2FixtureDef fd;
@@ -99,40 +122,39 @@ struct RawLevel {
         }
     }
     void Step() { world.Step(1.0f / 50.0f, 8, 3); }
+    int Awake() const {
+        int n = 0;
+        for (const b2Body* b : bodies) n += b->IsAwake() ? 1 : 0;
+        return n;
+    }
 };
 
-/// Steps both levels in turn; counters give the microseconds per step of each and their ratio.
-/// A level is rebuilt every kCycle steps so the timing covers falling, piling and resting.
+/// Steps both levels in turn over the same window of steps; counters give the microseconds per
+/// step of each, their ratio, the awake balls of each side (mean over the window) and the balls
+/// still inside the walls at the end.
 void BM_SettleBalls(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kCycle = 600;
     const int balls = static_cast<int>(state.range(0));
-    std::unique_ptr<LayerLevel> layer;
-    std::unique_ptr<RawLevel> raw;
-    int step = kCycle;
-    double layerSeconds = 0.0, rawSeconds = 0.0;
+    LayerLevel layer(balls);
+    RawLevel raw(balls);
+    for (int i = 0; i < kWarmSteps; ++i) {
+        layer.Step();
+        raw.Step();
+    }
+    double layerSeconds = 0.0, rawSeconds = 0.0, layerAwake = 0.0, rawAwake = 0.0;
     int64_t steps = 0;
     for (auto _ : state) {
-        if (step >= kCycle) {
-            state.PauseTiming();
-            layer = std::make_unique<LayerLevel>(balls);
-            raw = std::make_unique<RawLevel>(balls);
-            for (int i = 0; i < kWarmSteps; ++i) {
-                layer->Step();
-                raw->Step();
-            }
-            step = 0;
-            state.ResumeTiming();
-        }
         auto t0 = Clock::now();
-        layer->Step();
+        layer.Step();
         auto t1 = Clock::now();
-        raw->Step();
+        raw.Step();
         auto t2 = Clock::now();
         layerSeconds += std::chrono::duration<double>(t1 - t0).count();
         rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        layerAwake += layer.Awake();
+        rawAwake += raw.Awake();
         ++steps;
-        ++step;
     }
     double n = static_cast<double>(std::max<int64_t>(steps, 1));
     state.counters["layer_us"] = 1e6 * layerSeconds / n;
@@ -140,9 +162,19 @@ void BM_SettleBalls(benchmark::State& state) {
     state.counters["ratio"] = rawSeconds > 0.0 ? layerSeconds / rawSeconds : 0.0;
     // Growth: flat when the step cost is linear in the number of balls.
     state.counters["layer_us_per_ball"] = 1e6 * layerSeconds / n / static_cast<double>(balls);
+    state.counters["awake_layer"] = layerAwake / n;
+    state.counters["awake_box2d"] = rawAwake / n;
+    state.counters["inside"] = layer.Inside();
 }
 
 }  // namespace
 
-BENCHMARK(BM_SettleBalls)->Arg(100)->Arg(300)->Arg(1000)->ArgName("balls")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettleBalls)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->ArgName("balls")
+    ->Iterations(kTimedSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 

@@ -218,7 +218,7 @@ void Ball::OnContact(const Collision2D& collision, bool first) {
     BallsManager* m = GetScene().FindService<BallsManager>();
     if (!m) return;
     if (Ball* b = m->FindInactive(*other)) {
-        Vec2 normal = collision.contactCount > 0 ? collision.contacts[0].normal : collision.normal;
+        Vec2 normal = collision.ContactCount() > 0 ? collision.GetContact(0).normal : collision.Normal();
         TryColorize(b, normal);
     }
 }

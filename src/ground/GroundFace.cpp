@@ -38,7 +38,17 @@ std::shared_ptr<Mesh> OwnMesh(GameObject& g, Handle<MeshRenderer>& renderer) {
 void GroundFace::Awake() { _mesh = OwnMesh(GetGameObject(), _renderer); }
 
 void GroundFace::SetPath(const std::vector<Vec2>& path) {
-    if (_mesh) CopyInto(*_mesh, GroundMeshBuilder::BuildFaceMesh(DrawnOutline::From(path)));
+    MeshRenderer* r = _renderer.Get();
+    if (!_mesh || !r) return;
+    // Triangulated when a frame is drawn: several cuts in one frame build it once.
+    r->pendingBuild = [path](Mesh& mesh) {
+        CopyInto(mesh, GroundMeshBuilder::BuildFaceMesh(DrawnOutline::From(path)));
+    };
+}
+
+const std::shared_ptr<Mesh>& GroundFace::GetMesh() const {
+    if (MeshRenderer* r = _renderer.Get()) r->PrepareMesh();
+    return _mesh;
 }
 
 void GroundFrame::Describe(FieldList<GroundFrame>& f) {
@@ -48,8 +58,16 @@ void GroundFrame::Describe(FieldList<GroundFrame>& f) {
 void GroundFrame::Awake() { _mesh = OwnMesh(GetGameObject(), _renderer); }
 
 void GroundFrame::SetPath(const std::vector<Vec2>& path) {
-    if (_mesh)
-        CopyInto(*_mesh, GroundMeshBuilder::BuildWallMesh(DrawnOutline::ForWall(path), GetTransform().Position().z, depth, textureOffset));
+    MeshRenderer* r = _renderer.Get();
+    if (!_mesh || !r) return;
+    r->pendingBuild = [path, z = GetTransform().Position().z, depth = depth, offset = textureOffset](Mesh& mesh) {
+        CopyInto(mesh, GroundMeshBuilder::BuildWallMesh(DrawnOutline::ForWall(path), z, depth, offset));
+    };
+}
+
+const std::shared_ptr<Mesh>& GroundFrame::GetMesh() const {
+    if (MeshRenderer* r = _renderer.Get()) r->PrepareMesh();
+    return _mesh;
 }
 
 void GravelZone::Start() {

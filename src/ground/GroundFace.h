@@ -16,8 +16,9 @@ class MeshRenderer;
 class GroundFace : public Component {
 public:
     void Awake() override;
+    /// Takes a new outline; the mesh is built from it when next drawn (or asked for).
     void SetPath(const std::vector<Vec2>& path);
-    const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
+    const std::shared_ptr<Mesh>& GetMesh() const;
 
 private:
     Handle<MeshRenderer> _renderer;
@@ -32,8 +33,9 @@ public:
     Vec3 textureOffset{0, 0, 0};
 
     void Awake() override;
+    /// Takes a new outline; the mesh is built from it when next drawn (or asked for).
     void SetPath(const std::vector<Vec2>& path);
-    const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
+    const std::shared_ptr<Mesh>& GetMesh() const;
     static void Describe(FieldList<GroundFrame>& f);
 
 private:

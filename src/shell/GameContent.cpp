@@ -83,15 +83,20 @@ std::shared_ptr<Mesh> GemMesh() {
 void RegisterMaterials() {
     RenderLibrary::RegisterMesh("Star", StarMesh());
     RenderLibrary::RegisterMesh("Gem", GemMesh());
-    RenderLibrary::RegisterMaterial("Sand", Textured("Sand", TextureGenerators::SandGrain(256, 11), Color::White(), 0.35f));
+    // Generated when first drawn: headless play never draws them.
+    auto sand = [](int size, uint64_t seed, Color base) {
+        return Texture::Lazy(size, size, [=] { return TextureGenerators::SandGrain(size, seed, base); });
+    };
+    RenderLibrary::RegisterMaterial("Sand", Textured("Sand", sand(256, 11, Color::Hex(0xE8B974)), Color::White(), 0.35f));
     RenderLibrary::RegisterMaterial(
-        "Wall", Textured("Wall", TextureGenerators::WallStrata(64, 256, 12), Color::White(), 0.5f));
-    RenderLibrary::RegisterMaterial(
-        "Back", Textured("Sand", TextureGenerators::SandGrain(256, 13, Color::Hex(0x9c6b3f)), Color::White(), 0.3f));
-    auto gravel = Textured("Sand",
-                           TextureGenerators::Pebbles(128, 14, Color::Hex(0x8a7f72),
-                                                      {Color::Hex(0xc9c0b3), Color::Hex(0xe8e1d6), Color::Hex(0xa9b3bf),
-                                                       Color::Hex(0x9a8f82)}),
+        "Wall", Textured("Wall", Texture::Lazy(64, 256, [] { return TextureGenerators::WallStrata(64, 256, 12); }),
+                         Color::White(), 0.5f));
+    RenderLibrary::RegisterMaterial("Back", Textured("Sand", sand(256, 13, Color::Hex(0x9c6b3f)), Color::White(), 0.3f));
+    auto gravel = Textured("Sand", Texture::Lazy(128, 128, [] {
+                               return TextureGenerators::Pebbles(128, 14, Color::Hex(0x8a7f72),
+                                                                 {Color::Hex(0xc9c0b3), Color::Hex(0xe8e1d6),
+                                                                  Color::Hex(0xa9b3bf), Color::Hex(0x9a8f82)});
+                           }),
                            Color::White(), 0.6f);
     RenderLibrary::RegisterMaterial("Gravel", gravel);
     RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));

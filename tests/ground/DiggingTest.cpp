@@ -8,7 +8,13 @@
 #include "support/LevelScene.h"
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
+#include "ground/Convert.h"
+#include "ground/DrawnOutline.h"
+#include "ground/GroundFace.h"
+#include "ground/GroundMeshBuilder.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace df {
 namespace {
@@ -86,6 +92,36 @@ TEST(DiggingTest, ACutRebuildsOnlyThePiecesItTouches) {
     // Strips 0 and 4 up lie more than a cutter radius away from the tap in strip 2.
     for (size_t i : {size_t{0}, size_t{4}, size_t{5}, size_t{6}}) EXPECT_EQ(after[i], before[i]) << "strip " << i;
     for (size_t i : {size_t{1}, size_t{2}, size_t{3}}) EXPECT_GT(after[i], before[i]) << "strip " << i;
+}
+
+TEST(DiggingTest, FacesAndWallsAreBuiltWhenAskedForFromTheLatestOutline) {
+    Sand sand;
+    sand.Tap(0, {0, kStripMid});
+    sand.Tap(1, {0.4f, kStripMid});  // the second cut lands before anything is drawn
+    for (const auto& h : sand.game.Ground().Grounds()) {
+        Ground* g = h.Get();
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->Face(), nullptr);
+        ASSERT_NE(g->Frame(), nullptr);
+        // Nothing drew this level, so no mesh was built yet.
+        auto* faceRenderer = g->Face()->GetGameObject().GetComponent<MeshRenderer>();
+        ASSERT_NE(faceRenderer, nullptr);
+        EXPECT_TRUE(static_cast<bool>(faceRenderer->pendingBuild));
+        // The same meshes as building from the piece's latest outline at once.
+        const std::vector<Vec2> points = Utils::Convert::ToVector2Array(g->Path());
+        const FaceMeshData faceData = GroundMeshBuilder::BuildFaceMesh(DrawnOutline::From(points));
+        const Mesh& face = *g->Face()->GetMesh();
+        EXPECT_FALSE(static_cast<bool>(faceRenderer->pendingBuild));
+        ASSERT_EQ(face.vertices.size(), faceData.vertices.size());
+        for (size_t i = 0; i < face.vertices.size(); ++i) {
+            EXPECT_FLOAT_EQ(face.vertices[i].x, faceData.vertices[i].x);
+            EXPECT_FLOAT_EQ(face.vertices[i].y, faceData.vertices[i].y);
+        }
+        EXPECT_EQ(face.GetTriangles(), faceData.triangles);
+        EXPECT_FALSE(face.GetTriangles().empty());
+        const Mesh& wall = *g->Frame()->GetMesh();
+        EXPECT_EQ(wall.vertices.size(), 2 * DrawnOutline::ForWall(points).size());
+    }
 }
 
 TEST(DiggingTest, OnlyTheFirstFourFingersCut) {

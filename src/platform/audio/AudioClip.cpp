@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/Synth.h"
 
 namespace df {
 
@@ -14,6 +15,32 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
       _sampleRate(sampleRate > 0 ? sampleRate : 44100),
       _samples(std::move(samples)),
       _loopable(loopable) {}
+
+AudioClip::AudioClip(std::string name, std::function<std::shared_ptr<AudioClip>()> make)
+    : _name(std::move(name)), _sampleRate(44100), _loopable(false), _make(std::move(make)) {}
+
+void AudioClip::Make() const {
+    std::shared_ptr<AudioClip> made = _make ? _make() : nullptr;
+    if (made) {
+        _sampleRate = made->SampleRate();
+        _loopable = made->Loopable();
+        _samples = made->Samples();
+    }
+    _full = true;
+}
+
+void AudioClip::MeasureNow() const {
+    std::shared_ptr<AudioClip> made;
+    {
+        Synth::LengthOnly lengthOnly;
+        made = _make();
+    }
+    _measured = true;
+    if (!made) return;
+    _measuredCount = made->SampleCount();
+    _sampleRate = made->SampleRate();
+    _loopable = made->Loopable();
+}
 
 AudioClip::~AudioClip() {
     // The device may hold an uploaded copy of this clip.
@@ -27,25 +54,26 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, int sampleRate
     return std::make_shared<AudioClip>(std::move(name), sampleRate, std::move(s), loopable);
 }
 
-float AudioClip::Duration() const { return static_cast<float>(_samples.size()) / static_cast<float>(_sampleRate); }
+float AudioClip::Duration() const { return static_cast<float>(SampleCount()) / static_cast<float>(SampleRate()); }
 
 float AudioClip::Peak() const {
     float p = 0.0f;
-    for (float s : _samples) p = std::max(p, std::fabs(s));
+    for (float s : Samples()) p = std::max(p, std::fabs(s));
     return p;
 }
 
 float AudioClip::Rms() const {
-    if (_samples.empty()) return 0.0f;
+    if (Samples().empty()) return 0.0f;
     double sum = 0.0;
     for (float s : _samples) sum += static_cast<double>(s) * s;
     return static_cast<float>(std::sqrt(sum / static_cast<double>(_samples.size())));
 }
 
 std::vector<int16_t> AudioClip::ToPcm16() const {
-    std::vector<int16_t> out(_samples.size());
+    const std::vector<float>& samples = Samples();
+    std::vector<int16_t> out(samples.size());
     for (size_t i = 0; i < _samples.size(); ++i) {
-        float v = std::clamp(_samples[i], -1.0f, 1.0f) * 32767.0f;
+        float v = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
         out[i] = static_cast<int16_t>(std::lround(v));
     }
     return out;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,10 @@ namespace df {
 class AudioClip {
 public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool loopable = false);
+    /// A clip whose samples are made by make (rate, samples and loop flag taken from its result)
+    /// the first time anything but the name is asked for: a sound that is never played costs
+    /// nothing.
+    AudioClip(std::string name, std::function<std::shared_ptr<AudioClip>()> make);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -20,13 +26,27 @@ public:
                                                 bool loopable = false);
 
     const std::string& Name() const { return _name; }
-    int SampleRate() const { return _sampleRate; }
-    const std::vector<float>& Samples() const { return _samples; }
-    size_t SampleCount() const { return _samples.size(); }
+    int SampleRate() const {
+        Measure();
+        return _sampleRate;
+    }
+    const std::vector<float>& Samples() const {
+        Ensure();
+        return _samples;
+    }
+    /// For a lazy clip not yet made, its length comes from a run of its maker that skips the
+    /// samples (Synth::LengthOnly): keeping time, as the silent backend does, makes nothing.
+    size_t SampleCount() const {
+        Measure();
+        return (!_make || _full) ? _samples.size() : _measuredCount;
+    }
     /// Length in seconds at pitch 1.
     float Duration() const;
     /// Made to be played with loop on: its end runs into its start without a step.
-    bool Loopable() const { return _loopable; }
+    bool Loopable() const {
+        Measure();
+        return _loopable;
+    }
 
     /// Largest absolute sample value.
     float Peak() const;
@@ -41,10 +61,25 @@ public:
     static std::shared_ptr<AudioClip> ReadWav(const std::string& path, std::string* error = nullptr);
 
 private:
+    void Ensure() const {
+        if (_make) std::call_once(_made, [this] { Make(); });
+    }
+    void Measure() const {
+        if (_make && !_full && !_measured) MeasureNow();
+    }
+    void Make() const;
+    void MeasureNow() const;
+
     std::string _name;
-    int _sampleRate;
-    std::vector<float> _samples;
-    bool _loopable;
+    // Filled by _make on first use when the clip is made lazily.
+    mutable int _sampleRate;
+    mutable std::vector<float> _samples;
+    mutable bool _loopable;
+    std::function<std::shared_ptr<AudioClip>()> _make;
+    mutable std::once_flag _made;
+    mutable bool _full = false;      // _samples hold the made clip
+    mutable bool _measured = false;  // _measuredCount, _sampleRate and _loopable are known
+    mutable size_t _measuredCount = 0;
 };
 
 }  // namespace df

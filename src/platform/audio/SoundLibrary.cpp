@@ -80,9 +80,9 @@ std::shared_ptr<const AudioClip> SoundLibrary::Get(std::string_view name) {
     if (it != cache.end()) return it->second;
     for (const auto& [n, make] : Makers())
         if (n == name) {
-            std::shared_ptr<AudioClip> raw = make();
-            // Named after the library entry, so a source can say which clip it holds.
-            auto clip = std::make_shared<const AudioClip>(n, raw->SampleRate(), raw->Samples(), raw->Loopable());
+            // Named after the library entry, so a source can say which clip it holds; the
+            // samples are synthesised when the clip is first played or measured.
+            auto clip = std::make_shared<const AudioClip>(n, make);
             cache.emplace(n, clip);
             return clip;
         }

@@ -72,6 +72,7 @@ std::shared_ptr<AudioClip> Synth::DigLoop(uint64_t seed, float seconds) {
     Random rng(seed);
     size_t n = Samples(seconds);
     std::vector<float> s(n, 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("dig_loop", kSampleRate, std::move(s), true);
     // Grains are added around the loop circularly, so the end runs on into the start seamlessly.
     auto addGrain = [&](float centreHz, float q, float length, float amp) {
         size_t len = std::max<size_t>(8, Samples(length));
@@ -99,6 +100,7 @@ std::shared_ptr<AudioClip> Synth::EngineLoop(uint64_t seed, float fundamentalHz)
     size_t n = Samples(1.0f);
     float f0 = std::round(fundamentalHz);
     std::vector<float> s(n, 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("engine_loop", kSampleRate, std::move(s), true);
     const float amps[] = {1.0f, 0.55f, 0.35f, 0.22f, 0.12f, 0.07f};
     float phases[6];
     for (float& p : phases) p = rng.Range(0.0f, kTwoPi);
@@ -119,6 +121,7 @@ namespace {
 std::vector<float> Modal(Random& rng, float baseHz, float hardness, const float* ratios, const float* decays,
                          const float* amps, int modes, float seconds) {
     std::vector<float> s(Samples(seconds), 0.0f);
+    if (Synth::LengthOnly::Active()) return s;
     float h = std::clamp(hardness, 0.0f, 1.0f);
     for (int m = 0; m < modes; ++m) {
         float hz = baseHz * ratios[m] * rng.Range(0.98f, 1.02f);
@@ -165,6 +168,7 @@ std::shared_ptr<AudioClip> Synth::Metal(uint64_t seed, float baseHz, float hardn
 
 std::shared_ptr<AudioClip> Synth::Chirp(float fromHz, float toHz, float seconds) {
     std::vector<float> s(Samples(seconds), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("chirp", kSampleRate, std::move(s));
     float phase = 0.0f;
     for (size_t i = 0; i < s.size(); ++i) {
         float x = static_cast<float>(i) / static_cast<float>(s.size());
@@ -181,6 +185,7 @@ std::shared_ptr<AudioClip> Synth::Chirp(float fromHz, float toHz, float seconds)
 std::shared_ptr<AudioClip> Synth::Boom(uint64_t seed) {
     Random rng(seed);
     std::vector<float> s(Samples(0.8f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("boom", kSampleRate, std::move(s));
     Svf f, g;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = static_cast<float>(i) / kRate;
@@ -197,6 +202,7 @@ std::shared_ptr<AudioClip> Synth::Boom(uint64_t seed) {
 std::shared_ptr<AudioClip> Synth::DriveOff(uint64_t seed) {
     Random rng(seed);
     std::vector<float> s(Samples(1.6f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("drive_off", kSampleRate, std::move(s));
     const float amps[] = {1.0f, 0.55f, 0.35f, 0.22f, 0.12f};
     float phase = 0.0f;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -216,6 +222,7 @@ std::shared_ptr<AudioClip> Synth::DriveOff(uint64_t seed) {
 std::shared_ptr<AudioClip> Synth::Jingle(const std::vector<int>& notes, float spacing, float ring) {
     float total = spacing * static_cast<float>(notes.size()) + ring + 0.1f;
     std::vector<float> s(Samples(total), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("jingle", kSampleRate, std::move(s));
     for (size_t i = 0; i < notes.size(); ++i) {
         bool last = i + 1 == notes.size();
         AddBell(s, spacing * static_cast<float>(i), NoteHz(notes[i]), last ? ring : spacing * 3.0f, last ? 1.0f : 0.8f);
@@ -228,6 +235,7 @@ std::shared_ptr<AudioClip> Synth::Jingle(const std::vector<int>& notes, float sp
 std::shared_ptr<AudioClip> Synth::Pop(uint64_t seed) {
     Random rng(seed);
     std::vector<float> s(Samples(0.09f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("pop", kSampleRate, std::move(s));
     float start = rng.Range(350.0f, 450.0f), end = start * 3.2f;
     float phase = 0.0f;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -282,6 +290,7 @@ std::shared_ptr<AudioClip> Synth::Puncture(uint64_t seed) {
 std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds, float fromHz, float peakHz, float toHz) {
     Random rng(seed);
     std::vector<float> s(Samples(seconds), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("whoosh", kSampleRate, std::move(s));
     Svf a, b;
     for (size_t i = 0; i < s.size(); ++i) {
         float x = static_cast<float>(i) / static_cast<float>(s.size());
@@ -300,6 +309,7 @@ std::shared_ptr<AudioClip> Synth::Whoosh(uint64_t seed, float seconds, float fro
 
 std::shared_ptr<AudioClip> Synth::LevelComplete() {
     std::vector<float> s(Samples(1.3f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("level_complete", kSampleRate, std::move(s));
     const int notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i)
         AddBell(s, 0.11f * static_cast<float>(i), NoteHz(notes[i]), i == 3 ? 0.95f : 0.5f, 1.0f);
@@ -311,6 +321,7 @@ std::shared_ptr<AudioClip> Synth::LevelComplete() {
 
 std::shared_ptr<AudioClip> Synth::Pickup() {
     std::vector<float> s(Samples(0.45f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("pickup", kSampleRate, std::move(s));
     AddBell(s, 0.0f, NoteHz(83), 0.2f, 0.8f);    // B5
     AddBell(s, 0.07f, NoteHz(88), 0.38f, 1.0f);  // E6
     Declick(s, 0.001f, 0.03f);
@@ -321,6 +332,7 @@ std::shared_ptr<AudioClip> Synth::Pickup() {
 std::shared_ptr<AudioClip> Synth::Click(uint64_t seed) {
     Random rng(seed);
     std::vector<float> s(Samples(0.03f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("click", kSampleRate, std::move(s));
     Svf f;
     for (size_t i = 0; i < s.size(); ++i) {
         float t = static_cast<float>(i) / kRate;
@@ -335,6 +347,7 @@ std::shared_ptr<AudioClip> Synth::Click(uint64_t seed) {
 
 std::shared_ptr<AudioClip> Synth::Fail() {
     std::vector<float> s(Samples(0.7f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("fail", kSampleRate, std::move(s));
     auto tone = [&](float start, float hz, float length) {
         size_t s0 = Samples(start), n = Samples(length);
         Svf f;
@@ -356,6 +369,7 @@ std::shared_ptr<AudioClip> Synth::Fail() {
 std::shared_ptr<AudioClip> Synth::Fireworks(uint64_t seed) {
     Random rng(seed);
     std::vector<float> s(Samples(1.4f), 0.0f);
+    if (LengthOnly::Active()) return std::make_shared<AudioClip>("fireworks", kSampleRate, std::move(s));
     // The burst: a low, quickly decaying thump.
     Svf thump;
     for (size_t i = 0; i < Samples(0.25f); ++i) {

@@ -14,6 +14,24 @@ class Synth {
 public:
     static constexpr int kSampleRate = 44100;
 
+    /// While one is alive on this thread, the generators return clips of their true length,
+    /// rate and loop flag with silent samples, skipping the synthesis: what a silent run needs
+    /// to keep time. A generator that does not know about it simply makes its samples.
+    class LengthOnly {
+    public:
+        LengthOnly() { ++Depth(); }
+        ~LengthOnly() { --Depth(); }
+        LengthOnly(const LengthOnly&) = delete;
+        LengthOnly& operator=(const LengthOnly&) = delete;
+        static bool Active() { return Depth() > 0; }
+
+    private:
+        static int& Depth() {
+            static thread_local int depth = 0;
+            return depth;
+        }
+    };
+
     /// Soft granular sand scrape: a seamless loop of windowed noise grains.
     static std::shared_ptr<AudioClip> DigLoop(uint64_t seed, float seconds = 2.0f);
     /// Low engine hum whose partials fit a whole number of cycles in the loop; pitch it up for revs.

@@ -21,6 +21,10 @@ void Collider2D::MarkShapeDirty() {
     if (_world) _world->MarkDirty(*this);
 }
 
+void Collider2D::MarkPointsDirty() {
+    if (_world) _world->MarkDirty(*this, true);
+}
+
 void Collider2D::Refresh() {
     if (_world) _world->Rebuild(*this);
 }

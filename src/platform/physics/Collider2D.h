@@ -66,6 +66,8 @@ protected:
     virtual bool OutlineContains(Vec2 /*bodyPoint*/) const { return false; }
     /// The shape changed: rebuild before the next step or query.
     void MarkShapeDirty();
+    /// Only the points of an outline changed: chains that came out the same are kept.
+    void MarkPointsDirty();
 
     bool _isTrigger = false;
     Vec2 _offset;
@@ -81,11 +83,13 @@ private:
     Rigidbody2D* _attached = nullptr;
     b2Body* _ownBody = nullptr;  // static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> _fixtures;
+    std::vector<uint64_t> _chainHashes;  // of each fixture, when built as an outline
     Affine2 _localToBody;
     size_t _worldIndex = 0;
     uint32_t _seenVersion = 0;
     int _layer = 0;
     bool _dirty = false;
+    bool _pointsOnly = false;  // the pending rebuild is for changed points alone
     bool _builtAsOutline = false;
     int _touchingPairs = 0;  // pairs of the contact set that name this collider
 };

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -31,16 +32,30 @@ Pose2 PoseOf(const Transform& t);
 struct ShapeList {
     std::vector<b2CircleShape> circles;
     std::vector<b2PolygonShape> polygons;
-    /// Closed outlines for b2ChainShape::CreateLoop, counter-clockwise.
-    std::vector<std::vector<b2Vec2>> loops;
+    /// Runs of a closed counter-clockwise outline, each a b2ChainShape with the neighbouring
+    /// outline points as its ghost vertices: together they collide exactly like one loop, and
+    /// a cut rebuilds only the runs it changed.
+    struct Chain {
+        std::vector<b2Vec2> points;
+        b2Vec2 prev{0, 0};
+        b2Vec2 next{0, 0};
+        /// Of the points and ghosts; equal chains have equal hashes.
+        uint64_t hash = 0;
+        bool operator==(const Chain& o) const;
+    };
+    std::vector<Chain> chains;
     void Clear() {
         circles.clear();
         polygons.clear();
-        loops.clear();
+        chains.clear();
     }
     /// Adds a convex polygon if Box2D can take it (no slivers, no near duplicate points).
     bool AddPolygon(const std::vector<Vec2>& ccwPoints);
     void AddCircle(Vec2 center, float radius);
+    /// Splits a closed counter-clockwise outline (points at least b2_linearSlop apart) into
+    /// chains. Where a run ends depends only on the points there, so an outline changed in
+    /// one place keeps its other runs exactly as they were.
+    void AddOutline(const std::vector<Vec2>& ccwOutline);
 };
 
 template <typename Def>

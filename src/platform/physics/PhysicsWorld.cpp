@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -14,6 +15,9 @@
 namespace df {
 
 namespace {
+
+// Proxies made between two steps beyond which a flush pairs them at once (see FlushDirty).
+constexpr int kPairEarlyProxies = 1024;
 
 PairKey KeyOf(const Collider2D* x, const Collider2D* y) {
     uint64_t ix = x->InstanceId(), iy = y->InstanceId();
@@ -38,9 +42,10 @@ void WorldCallbacks::BeginContact(b2Contact* contact) {
     Collider2D* ca = ColliderOf(fa);
     Collider2D* cb = ColliderOf(fb);
     if (!ca || !cb || ca == cb) return;
-    PairKey key = KeyOf(ca, cb);
-    PairState& p = _impl.pairs[key];
-    if (!p.a) {
+    bool added = false;
+    uint32_t slot = _impl.pairs.FindOrAdd(KeyOf(ca, cb), added);
+    PairState& p = _impl.pairs[slot];
+    if (added) {
         bool aFirst = ca->InstanceId() < cb->InstanceId();
         p.a = aFirst ? ca : cb;
         p.b = aFirst ? cb : ca;
@@ -48,6 +53,7 @@ void WorldCallbacks::BeginContact(b2Contact* contact) {
         ++cb->_touchingPairs;
     }
     p.trigger = fa->IsSensor() || fb->IsSensor();
+    p.AddContact(contact);
     if (p.touching++ == 0 && !p.delivered) {
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
@@ -61,8 +67,11 @@ void WorldCallbacks::EndContact(b2Contact* contact) {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) return;
-    auto it = _impl.pairs.find(KeyOf(ca, cb));
-    if (it != _impl.pairs.end() && it->second.touching > 0) --it->second.touching;
+    uint32_t slot = _impl.pairs.Find(KeyOf(ca, cb));
+    if (slot == ContactPairs::kNone) return;
+    PairState& p = _impl.pairs[slot];
+    p.RemoveContact(contact);
+    if (p.touching > 0) --p.touching;
 }
 
 bool WorldCallbacks::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -155,8 +164,11 @@ int PhysicsWorld::BodyCount() const { return _impl->world.GetBodyCount() - 1; }
 
 int PhysicsWorld::ContactPairCount() const {
     int n = 0;
-    for (const auto& [key, p] : _impl->pairs)
-        if (p.touching > 0) ++n;
+    const ContactPairs& pairs = _impl->pairs;
+    for (size_t i = 0; i < pairs.SlotCount(); ++i) {
+        const PairState& p = pairs[static_cast<uint32_t>(i)];
+        if (!p.dead && p.a && p.touching > 0) ++n;
+    }
     return n;
 }
 
@@ -242,24 +254,39 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     DeliverExitsOf(c);
 }
 
-void PhysicsWorld::MarkDirty(Collider2D& c) {
-    if (c._dirty || c._world != this) return;
+void PhysicsWorld::MarkDirty(Collider2D& c, bool pointsOnly) {
+    if (c._world != this) return;
+    if (c._dirty) {
+        c._pointsOnly = c._pointsOnly && pointsOnly;
+        return;
+    }
     c._dirty = true;
+    c._pointsOnly = pointsOnly;
     _impl->dirty.push_back(&c);
 }
 
 void PhysicsWorld::FlushDirty() {
     auto& d = _impl->dirty;
+    if (d.empty()) return;
     for (size_t i = 0; i < d.size(); ++i) {
         Collider2D* c = d[i];
         if (c->_dirty && c->_world == this) Rebuild(*c);
     }
     d.clear();
+    // Box2D lists every proxy made since its last step and looks each destroyed proxy up in
+    // that list, so many rebuilds between two steps (a frame of holes) would cost the square of
+    // their number. Once the list is long, pairing the new proxies now empties it, as the step
+    // would.
+    if (_impl->proxiesSinceStep > kPairEarlyProxies && !_impl->world.IsLocked()) {
+        const_cast<b2ContactManager&>(_impl->world.GetContactManager()).FindNewContacts();
+        _impl->proxiesSinceStep = 0;
+    }
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     for (b2Fixture* f : c._fixtures) f->GetBody()->DestroyFixture(f);
     c._fixtures.clear();
+    c._chainHashes.clear();
     c._builtAsOutline = false;
 }
 
@@ -300,7 +327,99 @@ void PhysicsWorld::Attach(Collider2D& c) {
     }
 }
 
+namespace {
+
+b2FixtureDef FixtureDefOf(const Collider2D& c, const b2FixtureDef& base, const b2Shape& shape) {
+    b2FixtureDef def = base;
+    def.shape = &shape;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    return def;
+}
+
+bool SameChain(const b2Fixture* f, const ShapeList::Chain& chain) {
+    const auto* s = static_cast<const b2ChainShape*>(f->GetShape());
+    if (f->GetType() != b2Shape::e_chain || s->m_count != static_cast<int32>(chain.points.size())) return false;
+    auto same = [](const b2Vec2& a, const b2Vec2& b) { return a.x == b.x && a.y == b.y; };
+    if (!same(s->m_prevVertex, chain.prev) || !same(s->m_nextVertex, chain.next)) return false;
+    for (size_t i = 0; i < chain.points.size(); ++i)
+        if (!same(s->m_vertices[i], chain.points[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::RebuildChangedChains(Collider2D& c) {
+    // Only an outline on the same body, neither moved nor re-layered, keeps its chains.
+    if (!c._builtAsOutline || c._fixtures.empty() || c._attached || !c._ownBody) return false;
+    if (c.GetTransform().WorldVersion() != c._seenVersion || c.GetGameObject().Layer() != c._layer) return false;
+    if (NearestBody(c)) return false;
+    ShapeList& shapes = _impl->shapes;
+    shapes.Clear();
+    c.BuildShapes(c._localToBody, c._isTrigger, shapes);
+    if (!shapes.circles.empty() || !shapes.polygons.empty()) return false;
+
+    // Old chains by hash; a new chain equal to an old one takes its fixture.
+    auto& order = _impl->chainOrder;
+    order.clear();
+    for (size_t i = 0; i < c._fixtures.size(); ++i) order.push_back({c._chainHashes[i], i});
+    std::sort(order.begin(), order.end());
+    std::vector<b2Fixture*> fixtures;
+    std::vector<uint64_t> hashes;
+    fixtures.reserve(shapes.chains.size());
+    hashes.reserve(shapes.chains.size());
+    std::vector<size_t> fresh;
+    for (size_t k = 0; k < shapes.chains.size(); ++k) {
+        const ShapeList::Chain& chain = shapes.chains[k];
+        b2Fixture* reuse = nullptr;
+        auto it = std::lower_bound(order.begin(), order.end(), std::pair<uint64_t, size_t>{chain.hash, 0});
+        for (; it != order.end() && it->first == chain.hash; ++it) {
+            b2Fixture* f = c._fixtures[it->second];
+            if (f && SameChain(f, chain)) {
+                reuse = f;
+                c._fixtures[it->second] = nullptr;
+                break;
+            }
+        }
+        if (!reuse) fresh.push_back(k);
+        fixtures.push_back(reuse);
+        hashes.push_back(chain.hash);
+    }
+    // The kept chains keep their contacts, but those contacts start afresh as after a rebuild of
+    // the whole outline: no impulses carried over, the bodies on them woken. Balls on a piece
+    // being dug thus move as they always did; only the broad-phase work is saved.
+    if (!fresh.empty() || std::any_of(c._fixtures.begin(), c._fixtures.end(), [](b2Fixture* f) { return f; }))
+        for (b2ContactEdge* ce = c._ownBody->GetContactList(); ce; ce = ce->next) {
+            b2Manifold* m = ce->contact->GetManifold();
+            for (int32 i = 0; i < m->pointCount; ++i) m->points[i].normalImpulse = m->points[i].tangentImpulse = 0.0f;
+            if (ce->contact->IsTouching()) ce->other->SetAwake(true);
+        }
+    for (b2Fixture* f : c._fixtures)
+        if (f) f->GetBody()->DestroyFixture(f);
+    b2FixtureDef base;
+    base.friction = std::max(0.0f, c._material.friction);
+    base.restitution = std::max(0.0f, c._material.bounciness);
+    base.density = 1.0f;
+    base.isSensor = c._isTrigger;
+    for (size_t k : fresh) {
+        const ShapeList::Chain& chain = shapes.chains[k];
+        b2ChainShape shape;
+        shape.CreateChain(chain.points.data(), static_cast<int32>(chain.points.size()), chain.prev, chain.next);
+        b2FixtureDef def = FixtureDefOf(c, base, shape);
+        fixtures[k] = c._ownBody->CreateFixture(&def);
+        _impl->proxiesSinceStep += fixtures[k]->GetShape()->GetChildCount();
+        ++_fixturesMade;
+    }
+    c._fixtures = std::move(fixtures);
+    c._chainHashes = std::move(hashes);
+    c._builtAsOutline = !c._fixtures.empty();
+    c._dirty = false;
+    return true;
+}
+
 void PhysicsWorld::Rebuild(Collider2D& c) {
+    bool pointsOnly = c._pointsOnly;
+    c._pointsOnly = false;
+    if (pointsOnly && RebuildChangedChains(c)) return;
     DestroyFixtures(c);
     Attach(c);
     c._dirty = false;
@@ -330,13 +449,16 @@ void PhysicsWorld::Rebuild(Collider2D& c) {
         def.shape = &s;
         c._fixtures.push_back(body->CreateFixture(&def));
     }
-    for (const auto& loop : shapes.loops) {
-        b2ChainShape chain;
-        chain.CreateLoop(loop.data(), static_cast<int32>(loop.size()));
-        def.shape = &chain;
+    for (const ShapeList::Chain& chain : shapes.chains) {
+        b2ChainShape shape;
+        shape.CreateChain(chain.points.data(), static_cast<int32>(chain.points.size()), chain.prev, chain.next);
+        def.shape = &shape;
         c._fixtures.push_back(body->CreateFixture(&def));
+        c._chainHashes.push_back(chain.hash);
     }
-    c._builtAsOutline = !shapes.loops.empty();
+    c._builtAsOutline = !shapes.chains.empty();
+    for (const b2Fixture* f : c._fixtures) _impl->proxiesSinceStep += f->GetShape()->GetChildCount();
+    _fixturesMade += static_cast<int64_t>(c._fixtures.size());
     if (c._attached) c._attached->UpdateMass();
 }
 
@@ -426,7 +548,10 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->_hasMovePosition = rb->_hasMoveRotation = false;
         rb->_moved = true;
     }
+    auto stepStart = std::chrono::steady_clock::now();
     _impl->world.Step(dt, _velocityIterations, _positionIterations);
+    _impl->proxiesSinceStep = 0;
+    _box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     for (Rigidbody2D* rb : _impl->bodies)
         if (rb->_moved) {
             rb->_moved = false;
@@ -441,6 +566,11 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody2D* rb : _impl->bodies) {
         if (rb->_bodyType == RigidbodyType2D::Static) continue;
         b2Body* b = rb->_body;
+        // A body asleep since before this step has not moved.
+        const bool awake = b->IsAwake();
+        const bool skip = !awake && !rb->_wasAwake;
+        rb->_wasAwake = awake;
+        if (skip) continue;
         Vec2 p = FromB2(b->GetPosition());
         float angle = b->GetAngle();
         if (p == rb->_writtenPosition && angle == rb->_writtenAngle) continue;

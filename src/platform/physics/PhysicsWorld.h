@@ -16,6 +16,10 @@ namespace df {
 class Collider2D;
 class Rigidbody2D;
 class Joint2D;
+struct Collision2D;
+struct PairKey;
+struct PairState;
+enum class ContactPhase;
 
 /// Every layer.
 constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -93,6 +97,12 @@ public:
     int BodyCount() const;
     /// Touching collider pairs in the contact set.
     int ContactPairCount() const;
+    /// Box2D fixtures made since the world began: a change to part of an outline makes only
+    /// the chains around it again.
+    int64_t FixturesMade() const { return _fixturesMade; }
+    /// Wall-clock seconds spent inside Box2D's own step so far: what the same world costs
+    /// stepped raw, beside what a whole frame costs.
+    double Box2DStepSeconds() const { return _box2dSeconds; }
 
     void BeforeFixedUpdate() override;
     void FixedStep(float dt) override;
@@ -105,12 +115,15 @@ private:
     friend class Collider2D;
     friend class Joint2D;
     friend class WorldCallbacks;
+    friend struct Collision2D;
 
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
-    void MarkDirty(Collider2D& c);
+    /// pointsOnly: just an outline's points changed, so its unchanged chains may stay.
+    void MarkDirty(Collider2D& c, bool pointsOnly = false);
+    bool RebuildChangedChains(Collider2D& c);
     void Rebuild(Collider2D& c);
     void Attach(Collider2D& c);
     void DestroyFixtures(Collider2D& c);
@@ -124,7 +137,12 @@ private:
     bool Accepts(const Collider2D& c, uint32_t layerMask) const;
     static Rigidbody2D* NearestBody(const Collider2D& c);
     static b2Body* BodyOf(const Collider2D& c);
-    void DeliverSide(Collider2D& self, Collider2D& other, int phase, bool trigger, Vec2 relativeVelocity);
+    void DeliverSide(Collider2D& self, Collider2D& other, const PairKey& key, bool selfIsA, int phase, bool trigger,
+                     Vec2 relativeVelocity);
+    /// The physics hooks listened to on a collider's object and on its body's object.
+    static uint8_t SideHooks(const Collider2D& c);
+    static bool Listened(const PairState& p, ContactPhase phase);
+    void FillContacts(const Collision2D& collision) const;
     b2World& B2() const;
     b2Body* Ground() const;
 
@@ -133,6 +151,8 @@ private:
     int _velocityIterations = 8;
     int _positionIterations = 3;
     bool _queriesHitTriggers = true;
+    double _box2dSeconds = 0.0;
+    int64_t _fixturesMade = 0;
 };
 
 }  // namespace df

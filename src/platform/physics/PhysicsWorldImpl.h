@@ -2,40 +2,21 @@
 
 // State of PhysicsWorld that involves Box2D; shared by the physics .cpp files only.
 
-#include <compare>
-#include <map>
 #include <vector>
 
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/ContactPairs.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace df {
-
-/// Two colliders by creation order (lower instance id first).
-struct PairKey {
-    uint64_t a = 0;
-    uint64_t b = 0;
-    auto operator<=>(const PairKey&) const = default;
-};
-
-/// A pair of the contact set: how many of their fixture contacts touch now, and whether an
-/// enter was already delivered.
-struct PairState {
-    Handle<Collider2D> a;
-    Handle<Collider2D> b;
-    int touching = 0;
-    bool delivered = false;
-    bool trigger = false;
-    /// Velocity of a minus velocity of b at the first contact point when the pair began.
-    Vec2 enterRelativeVelocity;
-};
 
 enum class ContactPhase { Enter, Stay, Exit };
 
 struct PendingContactEvent {
     Handle<Collider2D> a;
     Handle<Collider2D> b;
+    PairKey key;
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;
     Vec2 relativeVelocity;  // a minus b, enter only
@@ -65,11 +46,14 @@ struct PhysicsWorld::Impl {
     std::vector<Collider2D*> colliders;
     std::vector<Collider2D*> dirty;
     std::vector<Joint2D*> joints;
-    std::map<PairKey, PairState> pairs;
+    ContactPairs pairs;
     std::vector<PendingContactEvent> events;
     ShapeList shapes;
     std::vector<b2Vec2> loopScratch;
     std::vector<RaycastHit2D> hitScratch;
+    std::vector<std::pair<uint64_t, size_t>> chainOrder;
+    /// Broad-phase proxies made since the last step (Box2D's list of moved proxies).
+    int proxiesSinceStep = 0;
     /// Component lists for event delivery, one per nesting depth (a handler can trigger an
     /// immediate exit delivery while another delivery runs).
     std::vector<std::vector<Handle<Component>>> targetPool;

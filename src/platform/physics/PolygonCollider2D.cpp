@@ -1,5 +1,7 @@
 #include "platform/physics/PolygonCollider2D.h"
 
+#include <algorithm>
+
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PolygonUtil.h"
 #include "platform/scene/Serialization.h"
@@ -16,7 +18,7 @@ void PolygonCollider2D::Describe(FieldList<PolygonCollider2D>& f) {
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
     _points = std::move(points);
-    MarkShapeDirty();
+    MarkPointsDirty();
 }
 
 void PolygonCollider2D::BuildShapes(const Affine2& localToBody, bool needsArea, ShapeList& out) {
@@ -27,11 +29,13 @@ void PolygonCollider2D::BuildShapes(const Affine2& localToBody, bool needsArea, 
         _outline.clear();
         return;
     }
+    _outlineMin = _outlineMax = _outline.front();
+    for (const Vec2& p : _outline) {
+        _outlineMin = {std::min(_outlineMin.x, p.x), std::min(_outlineMin.y, p.y)};
+        _outlineMax = {std::max(_outlineMax.x, p.x), std::max(_outlineMax.y, p.y)};
+    }
     if (!needsArea) {
-        std::vector<b2Vec2> loop;
-        loop.reserve(_outline.size());
-        for (const Vec2& p : _outline) loop.push_back(ToB2(p));
-        out.loops.push_back(std::move(loop));
+        out.AddOutline(_outline);
         return;
     }
     PolygonUtil::ConvexPieces(_outline, b2_maxPolygonVertices, _pieces);
@@ -43,7 +47,11 @@ void PolygonCollider2D::BuildShapes(const Affine2& localToBody, bool needsArea, 
 }
 
 bool PolygonCollider2D::OutlineContains(Vec2 bodyPoint) const {
-    return _outline.size() >= 3 && PolygonUtil::Contains(_outline, bodyPoint);
+    // The box first: a query over a tall level meets hundreds of outlines far from its point.
+    if (_outline.size() < 3 || bodyPoint.x < _outlineMin.x || bodyPoint.x > _outlineMax.x ||
+        bodyPoint.y < _outlineMin.y || bodyPoint.y > _outlineMax.y)
+        return false;
+    return PolygonUtil::Contains(_outline, bodyPoint);
 }
 
 }  // namespace df

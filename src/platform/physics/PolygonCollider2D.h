@@ -27,6 +27,7 @@ protected:
 private:
     std::vector<Vec2> _points;
     std::vector<Vec2> _outline;
+    Vec2 _outlineMin, _outlineMax;  // box of _outline
     std::vector<Vec2> _scratch;
     std::vector<std::vector<Vec2>> _pieces;
 };

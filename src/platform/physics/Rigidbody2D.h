@@ -118,6 +118,7 @@ private:
     bool _hasMovePosition = false;
     bool _hasMoveRotation = false;
     bool _moved = false;
+    bool _wasAwake = true;  // awake at the last write-back: a body that just fell asleep still moved
     Vec2 _movePosition;
     float _moveRotation = 0.0f;
 };

@@ -23,8 +23,23 @@ const ComponentRegistration<Camera> kCamera("Camera", &DescribeCamera);
 }  // namespace
 
 Camera* Camera::Main(const Scene& scene) {
+    // Asked for every frame (touch casting); the search walks every component, so the last
+    // answer is kept while it still holds. A second main camera made later never wins anyway.
+    struct Cached {
+        const Scene* scene = nullptr;
+        Handle<Camera> camera;
+    };
+    static Cached cached;
+    if (cached.scene == &scene)
+        if (Camera* c = cached.camera.Get(); c && &c->GetScene() == &scene && !c->DestroyRequested() && c->Enabled() &&
+                                             c->GetGameObject().ActiveInHierarchy() && c->GetGameObject().CompareTag("MainCamera"))
+            return c;
     for (Camera* c : scene.FindObjectsOfType<Camera>())
-        if (c->Enabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
+        if (c->Enabled() && c->GetGameObject().CompareTag("MainCamera")) {
+            cached = {&scene, c};
+            return c;
+        }
+    cached = {};
     return nullptr;
 }
 

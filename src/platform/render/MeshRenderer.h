@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/render/Renderer.h"
 
 namespace df {
@@ -8,7 +10,19 @@ namespace df {
 class MeshRenderer : public Renderer {
 public:
     MeshPtr mesh;
-    const Mesh* PrepareMesh() override { return mesh.get(); }
+    /// Fills the mesh the next time it is drawn or measured. A mesh that changes many times a
+    /// second (a ground face being dug) is thus built once per drawn frame, and never when
+    /// nothing is drawn (headless play). Setting it again replaces a build not yet done.
+    std::function<void(Mesh&)> pendingBuild;
+
+    const Mesh* PrepareMesh() override {
+        if (pendingBuild && mesh) {
+            auto build = std::move(pendingBuild);
+            pendingBuild = nullptr;
+            build(*mesh);
+        }
+        return mesh.get();
+    }
 };
 
 }  // namespace df

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     enum class Wrap { Clamp, Repeat };
 
     Texture(int width, int height);
+    /// A texture of that size whose pixels (with filter, wrap, mipmaps and name) come from make
+    /// when they are first read: a texture that is never drawn (headless play) is never made.
+    static std::shared_ptr<Texture> Lazy(int width, int height, std::function<std::shared_ptr<Texture>()> make);
     ~Texture();
     /// Copies take the pixels, not the GPU copy.
     Texture(const Texture& other);
@@ -25,8 +29,14 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     /// Rows bottom to top, 4 bytes per pixel.
-    std::vector<uint8_t>& Pixels() { return _pixels; }
-    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    std::vector<uint8_t>& Pixels() {
+        Ensure();
+        return _pixels;
+    }
+    const std::vector<uint8_t>& Pixels() const {
+        Ensure();
+        return _pixels;
+    }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
@@ -44,9 +54,15 @@ public:
     uint32_t gpuVersion = 0;
 
 private:
+    void Ensure() const {
+        if (_make) const_cast<Texture*>(this)->Make();
+    }
+    void Make();
+
     int _width;
     int _height;
     std::vector<uint8_t> _pixels;
+    std::function<std::shared_ptr<Texture>()> _make;
     uint32_t _version = 1;
 };
 

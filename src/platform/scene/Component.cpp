@@ -8,6 +8,11 @@ namespace df {
 
 Component::~Component() = default;
 
+void Component::ListenForContactHooks(uint8_t hooks) {
+    _contactHooks = hooks & ContactHook::All;
+    if (_gameObject) _gameObject->RecomputeContactHooks();
+}
+
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 Scene& Component::GetScene() const { return _gameObject->GetScene(); }
 const Time& Component::GetTime() const { return _gameObject->GetScene().GetTime(); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
@@ -23,6 +25,18 @@ struct RoutineId {
     uint64_t value = 0;
     explicit operator bool() const { return value != 0; }
     bool operator==(const RoutineId&) const = default;
+};
+
+/// The physics hooks, one bit each. The world hands an event only to objects with a component
+/// that listens for its kind, so most touching pairs (a ball resting on sand) cost nothing.
+struct ContactHook {
+    static constexpr uint8_t TriggerEnter = 1 << 0;
+    static constexpr uint8_t TriggerStay = 1 << 1;
+    static constexpr uint8_t TriggerExit = 1 << 2;
+    static constexpr uint8_t CollisionEnter = 1 << 3;
+    static constexpr uint8_t CollisionStay = 1 << 4;
+    static constexpr uint8_t CollisionExit = 1 << 5;
+    static constexpr uint8_t All = 0x3f;
 };
 
 /// Behaviour attached to a game object. Hooks run in the order components were created.
@@ -84,14 +98,67 @@ public:
     /// Called after a template copy has set every field, before Awake.
     virtual void OnAfterDeserialize() {}
 
+    /// The physics hooks this component receives (ContactHook bits): those its type overrides,
+    /// unless it asked for others with ListenForContactHooks.
+    uint8_t ContactHooks() const { return _contactHooks; }
+    /// The physics hooks a component type overrides. A hook the check cannot see (declared
+    /// private, or overloaded) counts as overridden, so nothing is ever withheld by mistake.
+    template <typename T>
+    static constexpr uint8_t ContactHooksOf();
+
+protected:
+    /// Asks for exactly these physics hooks (ContactHook bits), for a component whose interest
+    /// is decided at run time rather than by which hooks its type overrides.
+    void ListenForContactHooks(uint8_t hooks);
+
 private:
     friend class GameObject;
     friend class Scene;
+    template <typename T>
+    friend class ComponentRegistration;
+    uint8_t _contactHooks = ContactHook::All;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable did not yet
 };
+
+namespace detail {
+// True when T's hook is still the empty one of Component (it names Component's member).
+template <typename T>
+constexpr bool KeepsTriggerEnter =
+    requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D&)>; };
+template <typename T>
+constexpr bool KeepsTriggerStay =
+    requires { requires std::is_same_v<decltype(&T::OnTriggerStay2D), void (Component::*)(Collider2D&)>; };
+template <typename T>
+constexpr bool KeepsTriggerExit =
+    requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), void (Component::*)(Collider2D&)>; };
+template <typename T>
+constexpr bool KeepsCollisionEnter = requires {
+    requires std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Component::*)(const Collision2D&)>;
+};
+template <typename T>
+constexpr bool KeepsCollisionStay = requires {
+    requires std::is_same_v<decltype(&T::OnCollisionStay2D), void (Component::*)(const Collision2D&)>;
+};
+template <typename T>
+constexpr bool KeepsCollisionExit = requires {
+    requires std::is_same_v<decltype(&T::OnCollisionExit2D), void (Component::*)(const Collision2D&)>;
+};
+}  // namespace detail
+
+template <typename T>
+constexpr uint8_t Component::ContactHooksOf() {
+    uint8_t m = 0;
+    if (!detail::KeepsTriggerEnter<T>) m |= ContactHook::TriggerEnter;
+    if (!detail::KeepsTriggerStay<T>) m |= ContactHook::TriggerStay;
+    if (!detail::KeepsTriggerExit<T>) m |= ContactHook::TriggerExit;
+    if (!detail::KeepsCollisionEnter<T>) m |= ContactHook::CollisionEnter;
+    if (!detail::KeepsCollisionStay<T>) m |= ContactHook::CollisionStay;
+    if (!detail::KeepsCollisionExit<T>) m |= ContactHook::CollisionExit;
+    return m;
+}
 
 }  // namespace df

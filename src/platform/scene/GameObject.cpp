@@ -33,6 +33,7 @@ GameObject* GameObject::ParentObject() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref._gameObject = this;
+    _contactHooks |= ref._contactHooks;
     _components.push_back(std::move(c));
     _scene.RegisterComponent(ref);
     if (DestroyRequested()) ref._destroyRequested = true;
@@ -49,6 +50,12 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     Component* raw = c.get();
     AttachComponent(std::move(c));
     return raw;
+}
+
+void GameObject::RecomputeContactHooks() {
+    uint8_t m = 0;
+    for (const auto& c : _components) m |= c->_contactHooks;
+    _contactHooks = m;
 }
 
 void GameObject::OnParentChanged() {

@@ -42,6 +42,7 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        raw->_contactHooks = Component::ContactHooksOf<T>();
         AttachComponent(std::move(c));
         return raw;
     }
@@ -87,6 +88,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    /// The physics hooks some component of this object receives (ContactHook bits).
+    uint8_t ContactHooks() const { return _contactHooks; }
     GameObject* ParentObject() const;
 
     /// Destroys at the end of the frame (after a delay, in game seconds, when given).
@@ -101,6 +104,7 @@ private:
     friend class TemplateInstantiator;
     void AttachComponent(std::unique_ptr<Component> c);
     void OnParentChanged();
+    void RecomputeContactHooks();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
@@ -118,6 +122,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;  // set by the scene once the object is live
     bool _live = false;               // creation finished; hooks may run
+    uint8_t _contactHooks = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -235,6 +235,7 @@ void Scene::DestroyComponentNow(Component& c) {
         if (it->get() == &c) {
             _deadComponents.push_back(std::move(*it));
             g._components.erase(it);
+            g.RecomputeContactHooks();
             break;
         }
 }

@@ -391,7 +391,11 @@ public:
         ComponentType type;
         type.name = std::move(name);
         type.type = std::type_index(typeid(T));
-        type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        type.create = [] {
+            auto c = std::make_unique<T>();
+            c->_contactHooks = Component::template ContactHooksOf<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        };
         if (describe) {
             FieldList<T> list;
             describe(list);

@@ -264,7 +264,9 @@ bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string
     return true;
 }
 
-bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
+// take: the document is ours to take apart (read from text, or expanded here; never const), so
+// field values are moved into the template instead of copied.
+bool ParseNode(const Json& j, bool take, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
                std::string& error) {
     if (!j.is_object()) {
         error = parentPath + ": an object must be a JSON object";
@@ -283,7 +285,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
         size_t slash = n.path.find('/');
         std::string prefix = slash == std::string::npos ? "" : n.path.substr(slash + 1);
         if (!ExpandInclude(j, n.path, prefix, expanded, error, 0)) return false;
-        return ParseNode(expanded, parent, parentPath, nodes, error);
+        return ParseNode(expanded, true, parent, parentPath, nodes, error);
     }
     static const char* kKnown[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                                    "children", "note"};
@@ -331,7 +333,8 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
                 if (it.key() == "type") continue;
                 if (!type->FindField(it.key()))
                     return error = n.path + ": " + typeName + "." + it.key() + ": unknown field", false;
-                cd.fields[it.key()] = it.value();
+                if (take) cd.fields[it.key()] = std::move(const_cast<Json&>(it.value()));
+                else cd.fields[it.key()] = it.value();
             }
             n.components.push_back(std::move(cd));
         }
@@ -343,7 +346,7 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
     if (j.contains("children")) {
         if (!j["children"].is_array()) return error = path + ": children: expected an array", false;
         for (const auto& c : j["children"])
-            if (!ParseNode(c, index, path, nodes, error)) return false;
+            if (!ParseNode(c, take, index, path, nodes, error)) return false;
     }
     return true;
 }
@@ -351,6 +354,11 @@ bool ParseNode(const Json& j, int parent, const std::string& parentPath, std::ve
 }  // namespace
 
 std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string& source, std::string& error) {
+    return FromDocument(doc, false, source, error);
+}
+
+std::shared_ptr<Template> Template::FromDocument(const Json& doc, bool take, const std::string& source,
+                                                 std::string& error) {
     auto t = std::make_shared<Template>();
     t->_source = source;
     if (!doc.is_object() || !doc.contains("root")) {
@@ -359,7 +367,7 @@ std::shared_ptr<Template> Template::FromJson(const Json& doc, const std::string&
     }
     if (doc.contains("note") && doc["note"].is_string()) t->_note = doc["note"].get<std::string>();
     std::string e;
-    if (!ParseNode(doc["root"], -1, "", t->_nodes, e)) {
+    if (!ParseNode(doc["root"], take, -1, "", t->_nodes, e)) {
         error = source + ": " + e;
         return nullptr;
     }
@@ -381,7 +389,7 @@ std::shared_ptr<Template> Template::FromText(const std::string& text, const std:
         error = source + ": not valid JSON: " + why;
         return nullptr;
     }
-    return FromJson(*doc, source, error);
+    return FromDocument(*doc, true, source, error);
 }
 
 // ---------------------------------------------------------------------------------------------

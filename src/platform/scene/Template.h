@@ -58,6 +58,9 @@ public:
 
 private:
     friend class TemplateInstantiator;
+    /// take: doc is not const and may be taken apart (it was just read from text).
+    static std::shared_ptr<Template> FromDocument(const nlohmann::json& doc, bool take, const std::string& source,
+                                                  std::string& error);
     std::string _source;
     std::string _note;
     std::vector<Node> _nodes;  // node 0 is the root

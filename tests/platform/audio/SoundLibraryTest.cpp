@@ -40,6 +40,51 @@ std::vector<float> Sine(float hz) {
     return s;
 }
 
+TEST(SoundLibraryTest, ALazyClipIsMadeOnceWhenFirstMeasuredOrPlayed) {
+    int made = 0;
+    AudioClip lazy("beep", [&made] {
+        ++made;
+        return std::make_shared<AudioClip>("raw", 8000, std::vector<float>(4000, 0.5f), true);
+    });
+    EXPECT_EQ(lazy.Name(), "beep");
+    EXPECT_EQ(made, 0) << "the name costs nothing";
+    EXPECT_FLOAT_EQ(lazy.Duration(), 0.5f);
+    EXPECT_EQ(lazy.SampleRate(), 8000);
+    EXPECT_TRUE(lazy.Loopable());
+    EXPECT_EQ(made, 1) << "measured once, in a length-only run";
+    EXPECT_FLOAT_EQ(lazy.Peak(), 0.5f);
+    EXPECT_EQ(lazy.ToPcm16().size(), 4000u);
+    EXPECT_FLOAT_EQ(lazy.Duration(), 0.5f);
+    EXPECT_EQ(made, 2) << "and made once, when the samples were asked for";
+
+    // The library hands out such clips: the same samples as synthesising at once, and a
+    // length known before the samples (measured without synthesis) that they then match.
+    auto clip = SoundLibrary::Get("pop");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "pop");
+    auto direct = Synth::Pop(31);
+    EXPECT_EQ(clip->Samples(), direct->Samples());
+    for (const std::string& name : SoundLibrary::Names()) {
+        auto c = SoundLibrary::Get(name);
+        ASSERT_NE(c, nullptr) << name;
+        const size_t measured = c->SampleCount();
+        const float duration = c->Duration();
+        const bool loop = c->Loopable();
+        EXPECT_GT(measured, 0u) << name;
+        EXPECT_EQ(c->Samples().size(), measured) << name;
+        EXPECT_EQ(c->Duration(), duration) << name;
+        EXPECT_EQ(c->Loopable(), loop) << name;
+        EXPECT_GT(c->Peak(), 0.05f) << name << " is not silent once made";
+    }
+    {
+        Synth::LengthOnly lengthOnly;
+        auto dry = Synth::LevelComplete();
+        EXPECT_EQ(dry->SampleCount(), Synth::LevelComplete()->SampleCount());
+        EXPECT_EQ(dry->Peak(), 0.0f);
+    }
+    EXPECT_GT(Synth::LevelComplete()->Peak(), 0.05f);
+}
+
 TEST(SoundLibraryTest, SeamCheckCatchesALoopCutMidCycle) {
     // Over one second, 55.25 Hz stops a quarter cycle short (a jump), 55.5 Hz half a cycle short
     // (no jump, but the wave turns back sharply); 55 Hz fits.

@@ -86,8 +86,8 @@ TEST(PhysicsEventsTest, CollisionReportsBothSidesAndImpact) {
     EXPECT_GT(log.Count("Ball.CollisionStay:Ground"), 10);
     // Impact speed from a 1.35 m fall, taken before the solver stopped the ball.
     EXPECT_NEAR(rec->lastEnter.RelativeSpeed(), std::sqrt(2.0f * 9.81f * 1.35f), 0.4f);
-    EXPECT_NEAR(rec->lastEnter.normal.y, 1.0f, 1e-3f);
-    EXPECT_GE(rec->lastEnter.contactCount, 1);
+    EXPECT_NEAR(rec->lastEnter.Normal().y, 1.0f, 1e-3f);
+    EXPECT_GE(rec->lastEnter.ContactCount(), 1);
     EXPECT_EQ(rec->lastEnter.rigidbody, nullptr);
     EXPECT_EQ(rec->lastEnter.otherCollider, ball->GetComponent<Collider2D>());
 
@@ -155,6 +155,84 @@ TEST(PhysicsEventsTest, HandlersMayDestroyEitherObjectDuringDelivery) {
         EXPECT_EQ(scene.ObjectCount(), 2u) << "immediate " << immediate;  // ground and pit remain
         for (const std::string& line : log.lines) EXPECT_EQ(line.find("Exit"), std::string::npos) << line;
     }
+}
+
+// Counts the hooks it overrides; the world decides from the type which ones it gets.
+class EnterOnly : public Component {
+public:
+    int enters = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+};
+class EnterAndStay : public EnterOnly {
+public:
+    int stays = 0;
+    void OnTriggerStay2D(Collider2D&) override { ++stays; }
+};
+class HiddenStay : public Component {
+public:
+    int stays = 0;
+
+private:
+    void OnTriggerStay2D(Collider2D&) override { ++stays; }
+};
+// Overrides every hook but asks for none until it is told to listen.
+class Switchable : public Component {
+public:
+    int calls = 0;
+    void Listen(bool on) { ListenForContactHooks(on ? ContactHook::All : 0); }
+    void OnTriggerEnter2D(Collider2D&) override { ++calls; }
+    void OnTriggerStay2D(Collider2D&) override { ++calls; }
+    void OnTriggerExit2D(Collider2D&) override { ++calls; }
+};
+
+TEST(PhysicsEventsTest, HooksGoToComponentsThatOverrideOrAskForThem) {
+    EXPECT_EQ(Component::ContactHooksOf<Component>(), 0);
+    EXPECT_EQ(Component::ContactHooksOf<EnterOnly>(), ContactHook::TriggerEnter);
+    EXPECT_EQ(Component::ContactHooksOf<EnterAndStay>(), ContactHook::TriggerEnter | ContactHook::TriggerStay);
+    // A hook the check cannot see is taken as overridden.
+    EXPECT_EQ(Component::ContactHooksOf<HiddenStay>() & ContactHook::TriggerStay, ContactHook::TriggerStay);
+    EXPECT_EQ(Component::ContactHooksOf<PhysicsRecorder>(), ContactHook::All);
+
+    Scene scene;
+    GameObject* zone = scene.CreateObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider2D>();
+    box->SetSize({4, 1});
+    box->SetIsTrigger(true);
+    auto* enterOnly = zone->AddComponent<EnterOnly>();
+    auto* derived = zone->AddComponent<EnterAndStay>();
+    auto* hidden = zone->AddComponent<HiddenStay>();
+    auto* switchable = zone->AddComponent<Switchable>();
+    switchable->Listen(false);
+    EXPECT_EQ(zone->ContactHooks(), ContactHook::TriggerEnter | ContactHook::TriggerStay);
+    GameObject* ball = MakeBall(scene, {0, 0});  // floats inside the zone
+    ball->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    Steps(scene, 10);
+    EXPECT_EQ(enterOnly->enters, 1);
+    EXPECT_EQ(derived->enters, 1);
+    EXPECT_GT(derived->stays, 3);
+    EXPECT_EQ(hidden->stays, derived->stays);
+    EXPECT_EQ(switchable->calls, 0);
+
+    // Asking later, or a listener added to the other side while the pair touches, gets the
+    // stays from then on.
+    switchable->Listen(true);
+    auto* late = ball->AddComponent<EnterAndStay>();
+    int before = derived->stays;
+    Steps(scene, 2);
+    EXPECT_EQ(derived->stays, before + 2);
+    EXPECT_EQ(late->stays, 2);
+    EXPECT_EQ(late->enters, 0);
+    EXPECT_EQ(switchable->calls, 2);
+
+    // Removing the only listener of a kind stops its events; the others keep theirs.
+    GameObject::DestroyImmediate(derived);
+    GameObject::DestroyImmediate(hidden);
+    EXPECT_EQ(zone->ContactHooks(), ContactHook::TriggerEnter | ContactHook::All);
+    switchable->Listen(false);
+    EXPECT_EQ(zone->ContactHooks(), ContactHook::TriggerEnter);
+    Steps(scene, 2);
+    EXPECT_EQ(late->stays, 4);
+    EXPECT_EQ(switchable->calls, 2);
 }
 
 }  // namespace

@@ -95,6 +95,47 @@ TEST(PhysicsWorldTest, ReshapingGroundKeepsBallOnUntouchedPart) {
     EXPECT_NEAR(ball->GetTransform().Position().x, -3.0f, 0.05f);
 }
 
+TEST(PhysicsWorldTest, ChangingPartOfAnOutlineRemakesOnlyTheChainsAroundIt) {
+    Scene scene;
+    PhysicsWorld& world = scene.GetSystem<PhysicsWorld>();
+    std::vector<Vec2> bowl = test::BowlOutline();
+    GameObject* ground = MakeGround(scene, bowl);
+    auto* poly = ground->GetComponent<PolygonCollider2D>();
+    world.SyncTransforms();
+    const int64_t wholeOutline = world.FixturesMade();
+    ASSERT_GE(wholeOutline, 4) << "a long outline is built as several chains";
+    GameObject* ball = MakeBall(scene, {0.0f, -1.5f});
+    Steps(scene, 60);
+    const float restY = ball->GetTransform().Position().y;
+    ASSERT_NEAR(restY, -1.85f, 0.02f);
+
+    // The far bottom corner moves every step; the floor the ball rests on never changes.
+    const int64_t before = world.FixturesMade();
+    constexpr int kEdits = 20;
+    for (int i = 1; i <= kEdits; ++i) {
+        bowl[0].x = -6.0f - 0.02f * static_cast<float>(i);
+        poly->SetPoints(bowl);
+        Steps(scene, 1);
+        ASSERT_NEAR(ball->GetTransform().Position().y, restY, 0.005f) << "edit " << i;
+    }
+    // The moved point lies in one chain and is a ghost point of at most its two neighbours.
+    EXPECT_LE(world.FixturesMade() - before, 3 * kEdits);
+    EXPECT_LT(world.FixturesMade() - before, wholeOutline * kEdits / 2);
+
+    // An edit that comes back to an earlier outline, and one that changes the whole of it,
+    // both still give a solid floor.
+    poly->SetPoints(test::BowlOutline());
+    Steps(scene, 5);
+    EXPECT_NEAR(ball->GetTransform().Position().y, restY, 0.005f);
+    std::vector<Vec2> lower = test::BowlOutline();
+    for (Vec2& p : lower) p.y -= 0.5f;
+    poly->SetPoints(lower);
+    Steps(scene, 60);
+    EXPECT_NEAR(ball->GetTransform().Position().y, restY - 0.5f, 0.02f);
+    EXPECT_TRUE(poly->OverlapPoint({0.0f, -3.0f}));
+    EXPECT_FALSE(poly->OverlapPoint({0.0f, -2.3f}));
+}
+
 TEST(PhysicsWorldTest, SameSceneSteppedTwiceGivesIdenticalPositions) {
     auto run = [] {
         Scene scene;

@@ -5,6 +5,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/render/TextureGenerators.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Scene.h"
@@ -33,6 +34,45 @@ TEST(Mesh, BoundsFollowEditsAndShapes) {
     EXPECT_GT(m.Version(), v);
     EXPECT_EQ(m.GetBounds().min, (Vec3{-3, 0, 0}));
     EXPECT_EQ(m.GetBounds().max, (Vec3{1, 5, 2}));
+}
+
+TEST(Texture, ALazyTextureIsGeneratedWhenItsPixelsAreFirstRead) {
+    int made = 0;
+    auto tex = Texture::Lazy(64, 64, [&made] {
+        ++made;
+        return TextureGenerators::SandGrain(64, 5);
+    });
+    EXPECT_EQ(tex->Width(), 64);
+    EXPECT_EQ(tex->Height(), 64);
+    EXPECT_EQ(made, 0);
+    auto direct = TextureGenerators::SandGrain(64, 5);
+    EXPECT_EQ(tex->Pixels(), direct->Pixels());
+    EXPECT_EQ(tex->wrap, direct->wrap);
+    EXPECT_EQ(tex->mipmaps, direct->mipmaps);
+    Texture copy(*Texture::Lazy(64, 64, [] { return TextureGenerators::SandGrain(64, 5); }));
+    EXPECT_EQ(copy.Pixels(), direct->Pixels());
+    EXPECT_EQ(made, 1);
+}
+
+TEST(Mesh, APendingBuildRunsOnceWhenTheMeshIsPrepared) {
+    Scene scene;
+    auto* r = scene.CreateObject("Face")->AddComponent<MeshRenderer>();
+    r->mesh = std::make_shared<Mesh>();
+    int builds = 0;
+    auto quad = [&builds](float size) {
+        return [&builds, size](Mesh& m) {
+            ++builds;
+            m.vertices = {{0, 0, 0}, {size, 0, 0}, {size, size, 0}};
+            m.SetTriangles({0, 1, 2});
+            m.MarkChanged();
+        };
+    };
+    r->pendingBuild = quad(1.0f);
+    r->pendingBuild = quad(2.0f);  // a second change before a frame replaces the first
+    EXPECT_EQ(builds, 0);
+    EXPECT_NEAR(r->WorldBounds().max.x, 2.0f, 1e-5f);
+    r->PrepareMesh();
+    EXPECT_EQ(builds, 1);
 }
 
 TEST(Mesh, RecalculatedNormalsAgreeWithTheBuiltInShapes) {
