@@ -9,6 +9,24 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the game's random generator");
     app.add_option("--screenshot", options.screenshot, "Render --frames frames, write the last one as PNG and quit");
     app.add_option("--frames", options.frames, "Frames to render before the screenshot")->check(CLI::NonNegativeNumber);
+    app.add_option_function<std::vector<std::string>>(
+           "--shot",
+           [&](const std::vector<std::string>& shots) {
+               for (const std::string& shot : shots) {
+                   size_t colon = shot.find(':');
+                   int frame = 0;
+                   try {
+                       frame = colon == std::string::npos ? 0 : std::stoi(shot.substr(0, colon));
+                   } catch (const std::exception&) {
+                       frame = 0;
+                   }
+                   if (frame < 1 || colon + 1 >= shot.size())
+                       throw CLI::ValidationError("--shot", "'" + shot + "' is not FRAME:FILE.png with FRAME from 1");
+                   options.shots.emplace_back(frame, shot.substr(colon + 1));
+               }
+           },
+           "Write frame N as PNG (N:FILE, repeatable); quits after the last one")
+        ->type_name("N:FILE");
     app.add_option("--record", options.record, "Record your touches to this file while you play");
     app.add_option("--replay", options.replay, "Play a recording back in the window");
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 8192));

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/TemplateRef.h"
 
 namespace df {
 
@@ -23,6 +24,9 @@ public:
     Handle<GameObject> CompleteButtonAttachPoint;
     /// Where the counter floats, relative to the finish place (world units).
     Vec3 counterOffset{0, 3.2f, 0};
+    /// The world around the finish (ground, road, hills), placed as a child when the level is
+    /// made; empty: none.
+    TemplateRef scenery;
 
     void Awake() override;
     /// Makes the counter, checkmark and gem icon unless they exist: the level sets itself up

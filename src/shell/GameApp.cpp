@@ -77,15 +77,23 @@ int RunDesktop(const LaunchOptions& options) {
     if (replayer) replayer->FeedNextFrame();
     app.SetUiProvider([&](Scene&) { return &session.BuildUi(); });
     Scene& scene = session.GetScene();
-    int maxFrames = options.screenshot.empty() ? 0 : std::max(options.frames, 1);
+    std::vector<std::pair<int, std::string>> shots = options.shots;
+    if (!options.screenshot.empty()) shots.emplace_back(std::max(options.frames, 1), options.screenshot);
+    int maxFrames = 0;
+    for (const auto& [shotFrame, file] : shots) maxFrames = std::max(maxFrames, shotFrame);
     int status = 0;
+    // A replay finishes its level as the simulator's does, so a window shows the same ending.
+    TruckTapper tapper(replay ? &*replay : nullptr);
     for (int frame = 1; app.BeginFrame(scene); ++frame) {
         float dt = replay ? replay->FrameTime(scene.GetTime().FrameCount() + 1) : app.DeltaTime();
         if (recorder) recorder->NoteFrameTime(dt);
         session.Frame(dt);
+        if (Level* level = replay ? session.CurrentLevel() : nullptr)
+            tapper.Step(session, *level, scene.GetSystem<InputSystem>());
         app.Render(scene);
         bool last = maxFrames > 0 && frame >= maxFrames;
-        if (last && !app.SaveScreenshot(options.screenshot)) status = 1;
+        for (const auto& [shotFrame, file] : shots)
+            if (shotFrame == frame && !app.SaveScreenshot(file)) status = 1;
         app.EndFrame();
         if (last) break;
     }

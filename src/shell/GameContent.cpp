@@ -11,6 +11,7 @@
 #include "platform/render/TextureGenerators.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
@@ -91,10 +92,22 @@ void RegisterMaterials() {
         "Wall", Textured("Wall", Texture::Lazy(64, 256, [] { return TextureGenerators::WallStrata(64, 256, 12); }),
                          Color::White(), 0.5f));
     RenderLibrary::RegisterMaterial("Back", Textured("Sand", sand(256, 13, Color::Hex(0x9c6b3f)), Color::White(), 0.3f));
-    auto gravel = Textured("Sand", sand(128, 14, Color::Hex(0x8d8f94)), Color::Hex(0xc9ccd1), 0.9f);
+    auto gravel = Textured("Sand", Texture::Lazy(128, 128, [] {
+                               return TextureGenerators::Pebbles(128, 14, Color::Hex(0x8a7f72),
+                                                                 {Color::Hex(0xc9c0b3), Color::Hex(0xe8e1d6),
+                                                                  Color::Hex(0xa9b3bf), Color::Hex(0x9a8f82)});
+                           }),
+                           Color::White(), 0.6f);
     RenderLibrary::RegisterMaterial("Gravel", gravel);
     RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));
     RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
+    // Built models carry their colours per vertex; every one darkens into the same cool shadow.
+    RenderLibrary::RegisterMaterial("Toon", Lit(Color::White(), Color::Hex(0xb8b0d8), 0.55f));
+    // The world behind the play: softer shading and no highlight, so the play pieces read first.
+    auto scenery = Lit(Color::White(), Color::Hex(0xd6dcec), 0.9f);
+    scenery->SetFloat("_Specular", 0.0f);
+    scenery->SetFloat("_Rim", 0.0f);
+    RenderLibrary::RegisterMaterial("Scenery", scenery);
     // The pack a big ball carries, seen as pale bumps through its shell.
     RenderLibrary::RegisterMaterial("Big Ball Pack", Unlit(Color::Hex(0xffffff, 0.55f), BlendMode::Alpha));
     // Snowballs: white with a cool shadow; "_LightColor" is what the light-up brightens.
@@ -109,7 +122,8 @@ void RegisterMaterials() {
     RenderLibrary::RegisterMaterial("Truck Cream", Lit(Color::Hex(0xf1faee), Color::Hex(0xb9c4c9)));
     RenderLibrary::RegisterMaterial("Truck Dark", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
     RenderLibrary::RegisterMaterial("Truck Glass", Lit(Color::Hex(0xa8dadc), Color::Hex(0x457b9d), 0.8f));
-    RenderLibrary::RegisterMaterial("Stand", Lit(Color::Hex(0x8a5a35), Color::Hex(0x4a2f1d)));
+    // The truck's lift: it rises out of the road and lowers the truck as the bed fills.
+    RenderLibrary::RegisterMaterial("Stand", Lit(Color::Hex(0xffd166), Color::Hex(0xd9962b)));
     RenderLibrary::RegisterMaterial("Star", Unlit(Color::Hex(0xffc93c)));
     RenderLibrary::RegisterMaterial("Star Off", Unlit(Color::Hex(0x6b5b4b, 0.55f), BlendMode::Alpha));
     RenderLibrary::RegisterMaterial("Fireworks", Unlit(Color::White(), BlendMode::Additive));
@@ -136,6 +150,8 @@ void GameContent::Register() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
+    FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
     DeviceArt::Register();
     DeviceContent::Register();

@@ -39,12 +39,29 @@ std::string ExpectedHandMadeLevel(const std::string& level) {
     return name.rfind("Auto:", 0) == 0 ? std::string() : name;
 }
 
-/// A finger the recording never uses, for the simulator's own tap on the truck.
-int FreeFinger(const InputRecording* replay) {
-    int finger = 1;
+TruckTapper::TruckTapper(const InputRecording* replay) {
     if (replay)
-        for (const auto& e : replay->events) finger = std::max(finger, e.finger + 1);
-    return finger;
+        for (const auto& e : replay->events) _finger = std::max(_finger, e.finger + 1);
+}
+
+bool TruckTapper::Step(GameSession& session, Level& level, InputSystem& input) {
+    if (_done) return true;
+    GameManager* gm = session.Manager();
+    if (level.LevelFinishForced() || (gm && gm->GetState() != GameManager::State::Playing)) return _done = true;
+    if (!level.MinBallsCollected() || !level.FinishBucket) {
+        _settledFrames = 0;
+        return false;
+    }
+    _settledFrames = level.IsEverythingSettled() ? _settledFrames + 1 : 0;
+    int64_t frame = session.GetScene().GetTime().FrameCount();
+    if (_settledFrames > kSettledFramesBeforeTap && frame >= _lastTapFrame + 2) {
+        Vec2 p = session.WorldToScreen(level.FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
+        input.Feed({InputEvent::Kind::FingerDown, _finger, p});
+        input.Feed({InputEvent::Kind::FingerUp, _finger, p});
+        _lastTapFrame = frame;
+        if (_firstTapFrame == 0) _firstTapFrame = frame;
+    }
+    return false;
 }
 
 bool SelectStartLevel(const std::string& level) {
@@ -74,6 +91,8 @@ nlohmann::ordered_json HeadlessPlayResult::ToJson() const {
     out["stars"] = stars;
     out["won"] = won;
     out["simulatedSeconds"] = std::round(simulatedSeconds * 1000.0) / 1000.0;
+    out["frames"] = frames;
+    if (tappedFrame > 0) out["tappedFrame"] = tappedFrame;
     out["wallMilliseconds"] = std::round(wallMilliseconds * 10.0) / 10.0;
     return out;
 }
@@ -127,31 +146,20 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     GameManager* gm = session.Manager();
     result.bonus = gm->IsBonusLevel();
     InputSystem& input = session.GetScene().GetSystem<InputSystem>();
-    // The truck is tapped with a finger of its own, so a recording that still holds a finger
-    // down cannot swallow the tap; a tap that was not taken is tried again.
-    const int tapFinger = FreeFinger(replay);
-    bool tapped = false;
+    TruckTapper tapper(replay);
     int settledFrames = 0;
-    int64_t lastTapFrame = -1;
     while (keepGoing && result.simulatedSeconds < options.seconds && gm->GetState() != GameManager::State::ResultScreen) {
         Level* current = levelHandle.Get();
         if (!current) break;
-        if (!tapped && (current->LevelFinishForced() || gm->GetState() != GameManager::State::Playing)) tapped = true;
-        int64_t frame = session.GetScene().GetTime().FrameCount();
-        if (!tapped && current->MinBallsCollected() && current->FinishBucket) {
-            settledFrames = current->IsEverythingSettled() ? settledFrames + 1 : 0;
-            if (settledFrames > kSettledFramesBeforeTap && frame >= lastTapFrame + 2) {
-                Vec2 p = session.WorldToScreen(current->FinishBucket->GetTransform().Position() + Vec3{0, 0.6f, 0});
-                input.Feed({InputEvent::Kind::FingerDown, tapFinger, p});
-                input.Feed({InputEvent::Kind::FingerUp, tapFinger, p});
-                lastTapFrame = frame;
-            }
-        } else if (!tapped && current->IsEverythingSettled() && result.simulatedSeconds > 3.0 &&
-                   (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {
+        bool finishing = current->MinBallsCollected() && current->FinishBucket;
+        if (!tapper.Step(session, *current, input) && !finishing && current->IsEverythingSettled() &&
+            result.simulatedSeconds > 3.0 && (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {
             if (++settledFrames > kSettledFramesBeforeGivingUp) break;
         }
         keepGoing = step();
     }
+    result.frames = session.GetScene().GetTime().FrameCount();
+    result.tappedFrame = tapper.FirstTapFrame();
     Level* current = levelHandle.Get();
     result.delivered = current && current->FinishBucket ? current->FinishBucket->GetTotalContactedBalls() : 0;
     result.won = gm->GetState() == GameManager::State::ResultScreen;

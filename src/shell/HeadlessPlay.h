@@ -13,6 +13,29 @@
 namespace df {
 
 class GameSession;
+class InputSystem;
+class Level;
+
+/// Taps the truck as a player would once the minimum is in and everything has rested for a
+/// moment: the simulator's plays and the window's replays finish the level the same way. It taps
+/// with a finger the recording never uses (so a finger still held down cannot swallow the tap)
+/// and tries again every other frame until the level is finishing.
+class TruckTapper {
+public:
+    explicit TruckTapper(const InputRecording* replay = nullptr);
+    /// Looks at the level after a frame and feeds a tap into `input` when it is time. True once
+    /// the level is finishing (the tap was taken, or the game finished it by itself).
+    bool Step(GameSession& session, Level& level, InputSystem& input);
+    /// The frame of the first tap; 0 before it.
+    int64_t FirstTapFrame() const { return _firstTapFrame; }
+
+private:
+    int _finger = 1;
+    int _settledFrames = 0;
+    int64_t _lastTapFrame = -1;
+    int64_t _firstTapFrame = 0;
+    bool _done = false;
+};
 
 /// What one headless play is asked to do.
 struct HeadlessPlayOptions {
@@ -44,6 +67,9 @@ struct HeadlessPlayResult {
     int stars = 0;
     bool won = false;
     double simulatedSeconds = 0.0;
+    /// Frames played in all, and the frame the truck was tapped on (0: never).
+    int64_t frames = 0;
+    int64_t tappedFrame = 0;
     double wallMilliseconds = 0.0;
 
     nlohmann::ordered_json ToJson() const;

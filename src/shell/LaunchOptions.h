@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace df {
@@ -16,6 +17,7 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;
     std::string screenshot;     // write the last frame here and quit
     int frames = 0;             // with screenshot: frames to render first
+    std::vector<std::pair<int, std::string>> shots;  // (frame, PNG file): more screenshots of one run
     std::string record;         // record the player's touches to this file
     std::string replay;         // play a recording back
     int width = 540;

@@ -47,6 +47,9 @@ TEST_P(SolutionReplay, WinsTheLevel) {
     ASSERT_EQ(result.error, "");
     EXPECT_EQ(result.level, std::filesystem::path(GetParam()).stem().string()) << "the recording names another level";
     EXPECT_TRUE(result.won) << result.ToJson().dump();
+    // The contact sheet shoots the finish just before this frame and the panel after the last.
+    EXPECT_GT(result.tappedFrame, 0);
+    EXPECT_LT(result.tappedFrame, result.frames);
     if (!result.bonus) {
         EXPECT_GE(result.stars, 1) << result.ToJson().dump();
     }
@@ -84,6 +87,7 @@ TEST(SolutionReplayDeterminism, SameSolutionTwiceGivesTheSameRun) {
     EXPECT_GT(first.delivered, 0);
     EXPECT_EQ(first.delivered, second.delivered);
     EXPECT_EQ(first.simulatedSeconds, second.simulatedSeconds);
+    EXPECT_EQ(first.tappedFrame, second.tappedFrame);
     EXPECT_EQ(first.stars, second.stars);
 }
 

@@ -16,7 +16,8 @@ void DescribeCamera(FieldList<Camera>& f) {
         "orthographicSize", &Camera::orthographicSize)("nearClipPlane", &Camera::nearClipPlane)(
         "farClipPlane", &Camera::farClipPlane)("constantWidth", &Camera::constantWidth)(
         "constantWidthPlaneZ", &Camera::constantWidthPlaneZ)("clearFlags", &Camera::clearFlags)(
-        "backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth)("maxAspect", &Camera::maxAspect);
+        "backgroundColor", &Camera::backgroundColor)("backgroundTop", &Camera::backgroundTop)("depth", &Camera::depth)(
+        "maxAspect", &Camera::maxAspect);
 }
 const ComponentRegistration<Camera> kCamera("Camera", &DescribeCamera);
 }  // namespace

@@ -38,6 +38,9 @@ public:
     float constantWidthPlaneZ = 0.0f;
     ClearFlags clearFlags = ClearFlags::Color;
     Color backgroundColor = {0.19f, 0.3f, 0.47f, 1.0f};
+    /// With a colour clear: the colour at the top of the view, fading softly into
+    /// backgroundColor at the bottom (a sky). Transparent (the default): one flat colour.
+    Color backgroundTop = {0, 0, 0, 0};
     /// Cameras draw in increasing depth order; later ones draw over earlier ones.
     float depth = 0.0f;
     /// Bit i set: objects on layer i are drawn.

@@ -24,6 +24,8 @@ namespace df {
 namespace {
 
 constexpr int kMaxPointLights = 4;
+/// Samples per pixel of the scene (fewer where the driver offers fewer).
+constexpr GLsizei kSceneSamples = 4;
 /// The bars beside a pillar-boxed game view: dark, so the eye stays on the column.
 constexpr Color kBarColor{0.07f, 0.08f, 0.1f, 1.0f};
 
@@ -91,7 +93,7 @@ public:
         for (const char* name : {"Sand", "Wall", "Ball", "Unlit", "Particles", "Trail"})
             if (!Build(*GlShaders::Find(name), _programs[name])) return false;
         if (!Build(GlShaders::kUi, _ui) || !Build(GlShaders::kBright, _bright) || !Build(GlShaders::kBlur, _blur) ||
-            !Build(GlShaders::kComposite, _composite))
+            !Build(GlShaders::kComposite, _composite) || !Build(GlShaders::kSky, _sky))
             return false;
         _white = std::make_shared<Texture>(1, 1);
         _ramp = TextureGenerators::BallShadingRamp(64, 1);
@@ -114,10 +116,11 @@ public:
 
     ~GlRenderDevice() override {
         for (auto& [name, p] : _programs) glDeleteProgram(p.id);
-        for (Program* p : {&_ui, &_bright, &_blur, &_composite}) glDeleteProgram(p->id);
+        for (Program* p : {&_ui, &_bright, &_blur, &_composite, &_sky}) glDeleteProgram(p->id);
         for (auto& [id, m] : _meshes) DeleteMesh(m);
         for (auto& [tex, t] : _rtTargets) DeleteTarget(t, false);
         for (Target* t : {&_hdr, &_bloomA, &_bloomB}) DeleteTarget(*t, true);
+        DeleteMultisampled();
         for (const TexturePtr& t : {_white, _ramp, _dot}) {
             glDeleteTextures(1, &t->gpuHandle);
             t->gpuHandle = 0;
@@ -142,12 +145,12 @@ public:
             if (cam->targetTexture) RenderToTexture(scene, *cam);
 
         bool bloom = settings.bloom.enabled;
-        if (bloom) {
-            EnsureTarget(_hdr, _width, _height, GL_RGBA16F, true);
-            glBindFramebuffer(GL_FRAMEBUFFER, _hdr.fbo);
-        } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
+        if (bloom) EnsureTarget(_hdr, _width, _height, GL_RGBA16F, true);
+        GLuint sceneTarget = bloom ? _hdr.fbo : 0;
+        // The scene is drawn multisampled and resolved into the frame (or the bloom source), so
+        // channel walls and the truck's curves have smooth edges on every driver.
+        bool multisampled = EnsureMultisampled(bloom ? GL_RGBA16F : GL_RGBA8);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? _msaa.fbo : sceneTarget);
         glViewport(0, 0, _width, _height);
         bool anyScreenCamera = false;
         for (Camera* cam : cameras)
@@ -163,6 +166,12 @@ public:
             }
         glViewport(0, 0, _width, _height);
         if (!anyScreenCamera) Clear(Color::Black(), true);
+        if (multisampled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaa.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget);
+            glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+        }
         if (bloom) ApplyBloom(settings.bloom);
         if (ui) DrawUi(*ui);
         glBindVertexArray(0);
@@ -316,8 +325,10 @@ private:
 
     /// Draws one camera into the current viewport; `area` limits its clear to a pillar box.
     void RenderCamera(Scene& scene, Camera& cam, const Rect* area = nullptr) {
-        if (cam.clearFlags == Camera::ClearFlags::Color)
+        if (cam.clearFlags == Camera::ClearFlags::Color) {
             Clear(cam.backgroundColor, true, area);
+            if (cam.backgroundTop.a > 0.0f) DrawSky(cam.backgroundColor, cam.backgroundTop);  // fills the viewport, the box
+        }
         else if (cam.clearFlags == Camera::ClearFlags::DepthOnly)
             Clear(Color::Black(), false, area);
         Mat4 viewProj = cam.ProjectionMatrix() * cam.WorldToCameraMatrix();
@@ -329,6 +340,19 @@ private:
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glFrontFace(GL_CCW);
+    }
+
+    void DrawSky(Color bottom, Color top) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(_sky.id);
+        glUniform4f(_sky.Loc("_Bottom"), bottom.r, bottom.g, bottom.b, 1.0f);
+        glUniform4f(_sky.Loc("_Top"), top.r, top.g, top.b, 1.0f);
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
     }
 
     Program& ProgramFor(const std::string& shader) {
@@ -553,6 +577,49 @@ private:
         }
     }
 
+    /// The multisampled scene target at the frame's size; false (drawing straight to the
+    /// frame) when the driver offers no multisampling.
+    bool EnsureMultisampled(GLenum format) {
+        if (_msaaUnavailable) return false;
+        if (_msaa.fbo && _msaa.width == _width && _msaa.height == _height && _msaaFormat == format) return true;
+        DeleteMultisampled();
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        GLsizei samples = std::min<GLsizei>(kSceneSamples, maxSamples);
+        if (samples < 2) {
+            _msaaUnavailable = true;
+            return false;
+        }
+        _msaa.width = _width;
+        _msaa.height = _height;
+        _msaaFormat = format;
+        glGenFramebuffers(1, &_msaa.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _msaa.fbo);
+        glGenRenderbuffers(1, &_msaa.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msaa.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaa.color);
+        glGenRenderbuffers(1, &_msaa.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msaa.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _msaa.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("Multisampled drawing is not available here; edges stay aliased");
+            DeleteMultisampled();
+            _msaaUnavailable = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        return true;
+    }
+
+    void DeleteMultisampled() {
+        if (_msaa.fbo) glDeleteFramebuffers(1, &_msaa.fbo);
+        if (_msaa.color) glDeleteRenderbuffers(1, &_msaa.color);
+        if (_msaa.depth) glDeleteRenderbuffers(1, &_msaa.depth);
+        _msaa = {};
+    }
+
     static void DeleteTarget(Target& t, bool ownsColor) {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
@@ -659,11 +726,14 @@ private:
     };
 
     std::map<std::string, Program> _programs;
-    Program _ui, _bright, _blur, _composite;
+    Program _ui, _bright, _blur, _composite, _sky;
     std::map<uint32_t, GlMesh> _meshes;
     uint32_t _nextMeshId = 1;
     std::map<const Texture*, Target> _rtTargets;
     Target _hdr, _bloomA, _bloomB;
+    Target _msaa;  // renderbuffers, not textures: color and depth are both renderbuffer names
+    GLenum _msaaFormat = 0;
+    bool _msaaUnavailable = false;
     TexturePtr _white, _ramp, _dot;
     GLuint _emptyVao = 0, _uiVao = 0, _uiVbo = 0;
     int _width = 1, _height = 1;

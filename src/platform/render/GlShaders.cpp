@@ -205,6 +205,18 @@ void main() {
 }
 )";
 
+// A vertical gradient over the whole view, eased so the horizon band is wide and soft.
+constexpr std::string_view kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 _Bottom;
+uniform vec4 _Top;
+out vec4 fragColor;
+void main() {
+    float t = smoothstep(0.0, 1.0, vUv.y);
+    fragColor = vec4(mix(_Bottom.rgb, _Top.rgb, t), 1.0);
+}
+)";
+
 constexpr std::string_view kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -240,6 +252,7 @@ const Source kUi{"UI", kUiVertex, kUiFragment};
 const Source kBright{"BloomBright", kFullscreenVertex, kBrightFragment};
 const Source kBlur{"BloomBlur", kFullscreenVertex, kBlurFragment};
 const Source kComposite{"BloomComposite", kFullscreenVertex, kCompositeFragment};
+const Source kSky{"Sky", kFullscreenVertex, kSkyFragment};
 
 const Source* Find(std::string_view name) {
     for (const Source& s : kScene)

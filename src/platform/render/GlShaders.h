@@ -18,5 +18,6 @@ extern const Source kUi;
 extern const Source kBright;
 extern const Source kBlur;
 extern const Source kComposite;
+extern const Source kSky;
 
 }  // namespace df::GlShaders

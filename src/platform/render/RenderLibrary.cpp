@@ -4,7 +4,10 @@
 
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/scene/Resources.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Serialization.h"
 
@@ -38,7 +41,18 @@ std::shared_ptr<Material> RenderLibrary::FindMaterial(std::string_view name) {
 
 std::shared_ptr<Mesh> RenderLibrary::FindMesh(std::string_view name) {
     auto it = Meshes().find(name);
-    return it == Meshes().end() ? nullptr : it->second;
+    if (it != Meshes().end()) return it->second;
+    // A model described as content: built once from assets/Meshes/<name>.json.
+    std::string path = "Meshes/" + std::string(name);
+    if (name.empty() || !Resources::Exists(path)) return nullptr;
+    std::shared_ptr<Mesh> mesh;
+    if (auto json = Resources::LoadJson(path)) {
+        std::string error;
+        mesh = MeshBuilder::FromJson(*json, error);
+        if (!mesh) Log::Error(Resources::FilePath(path) + ": " + error);
+    }
+    if (mesh) Meshes()[std::string(name)] = mesh;
+    return mesh;
 }
 
 std::string RenderLibrary::NameOf(const Material* material) {

@@ -1,5 +1,7 @@
 #include "platform/render/TextureGenerators.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -118,6 +120,43 @@ TexturePtr SoftDot(int size) {
     tex->name = "SoftDot";
     tex->MarkChanged();
     return tex;
+}
+
+}  // namespace df::TextureGenerators
+
+namespace df::TextureGenerators {
+
+TexturePtr Pebbles(int size, uint64_t seed, Color grout, const std::vector<Color>& stones) {
+    size = std::max(16, size);
+    Random random(seed);
+    auto t = std::make_shared<Texture>(size, size);
+    t->name = "Pebbles";
+    t->Fill(grout);
+    if (stones.empty()) return t;
+    // Round stones dropped at random, each lit from the upper left and wrapping at the edges so
+    // the texture tiles; later stones lie over earlier ones like a heap.
+    int count = size * size / 90;
+    for (int i = 0; i < count; ++i) {
+        float cx = random.Value() * static_cast<float>(size), cy = random.Value() * static_cast<float>(size);
+        float r = static_cast<float>(size) * (0.035f + 0.05f * random.Value());
+        float squash = 0.7f + 0.3f * random.Value();
+        Color c = stones[static_cast<size_t>(random.Value() * static_cast<float>(stones.size())) % stones.size()];
+        int reach = static_cast<int>(std::ceil(r)) + 1;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                float nx = static_cast<float>(dx) / r, ny = static_cast<float>(dy) / (r * squash);
+                float d2 = nx * nx + ny * ny;
+                if (d2 > 1.0f) continue;
+                float light = 0.82f + 0.3f * (-nx * 0.6f + ny * 0.8f) * (1.0f - d2 * 0.3f);
+                float edge = d2 > 0.8f ? 0.85f : 1.0f;  // a dark rim parts neighbouring stones
+                int x = ((static_cast<int>(cx) + dx) % size + size) % size;
+                int y = ((static_cast<int>(cy) + dy) % size + size) % size;
+                Color s = Shade(c, std::clamp(light * edge, 0.5f, 1.15f));
+                t->SetPixel(x, y, {std::min(s.r, 1.0f), std::min(s.g, 1.0f), std::min(s.b, 1.0f), 1.0f});
+            }
+    }
+    t->MarkChanged();
+    return t;
 }
 
 }  // namespace df::TextureGenerators

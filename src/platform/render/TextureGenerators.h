@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
@@ -18,6 +19,8 @@ TexturePtr WallStrata(int width, int height, uint64_t seed, Color base = Color::
 TexturePtr BallShadingRamp(int width, uint64_t seed, float softness = 0.12f);
 /// A round dot fading to transparent at the edge (particles).
 TexturePtr SoftDot(int size);
+/// Tileable gravel: round stones of the given colours, lit from the upper left, over a grout.
+TexturePtr Pebbles(int size, uint64_t seed, Color grout, const std::vector<Color>& stones);
 }  // namespace TextureGenerators
 
 }  // namespace df

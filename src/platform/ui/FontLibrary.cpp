@@ -17,6 +17,7 @@ struct FontLibrary::State {
     std::map<std::string, std::string> languageFamily;
     std::set<std::string> warned;
     std::string language = "en";
+    std::string baseFamily;
     std::list<std::pair<std::string, TexturePtr>> lru;  // most recent first
     std::unordered_map<std::string, std::list<std::pair<std::string, TexturePtr>>::iterator> index;
     FcConfig* config = nullptr;
@@ -30,6 +31,9 @@ struct FontLibrary::State {
 };
 
 namespace {
+/// Where the font of the base family is kept among the fonts by family (no family is empty).
+constexpr const char* kBaseKey = "";
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -46,9 +50,11 @@ std::string FontLibrary::FindFontFile(std::string_view family) {
     State& s = GetState();
     if (!s.config) s.config = FcInitLoadConfigAndFonts();
     if (!s.config || family.empty()) return {};
-    FcPattern* pattern = FcPatternCreate();
-    std::string fam(family);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.c_str()));
+    // A fontconfig name: the family, optionally with properties ("Quicksand:style=Bold").
+    std::string name(family);
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (!pattern) return {};
+    std::string_view fam = family.substr(0, family.find(':'));
     FcConfigSubstitute(s.config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -60,22 +66,43 @@ std::string FontLibrary::FindFontFile(std::string_view family) {
     bool familyMatches = false;
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-        if (Lower(reinterpret_cast<const char*>(value)) == Lower(family)) familyMatches = true;
+        if (Lower(reinterpret_cast<const char*>(value)) == Lower(fam)) familyMatches = true;
     if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
         file = reinterpret_cast<const char*>(value);
     FcPatternDestroy(match);
     return file;
 }
 
+void FontLibrary::SetBaseFamily(const std::string& family) {
+    State& s = GetState();
+    s.baseFamily = family;
+    s.byFamily.erase(kBaseKey);
+}
+
 Font& FontLibrary::Default() {
     State& s = GetState();
+    if (auto it = s.byFamily.find(kBaseKey); it != s.byFamily.end()) return *it->second;
+    if (!s.baseFamily.empty()) {
+        std::string file = FindFontFile(s.baseFamily);
+        if (!file.empty()) {
+            auto font = std::make_shared<Font>(s.baseFamily, file);
+            s.byFamily[kBaseKey] = font;
+            return *font;
+        }
+        if (s.warned.insert(Lower(s.baseFamily)).second)
+            Log::Warning("FontLibrary: font '" + s.baseFamily + "' not found, using '" + kDefaultFamily + "'");
+    }
     std::string key = Lower(kDefaultFamily);
     auto it = s.byFamily.find(key);
-    if (it != s.byFamily.end()) return *it->second;
+    if (it != s.byFamily.end()) {
+        s.byFamily[kBaseKey] = it->second;
+        return *it->second;
+    }
     std::string file = FindFontFile(kDefaultFamily);
     if (file.empty()) Log::Error(std::string("FontLibrary: default font '") + kDefaultFamily + "' not found (install fonts-dejavu-core)");
     auto font = std::make_shared<Font>(kDefaultFamily, file);
     s.byFamily[key] = font;
+    s.byFamily[kBaseKey] = font;
     return *font;
 }
 
@@ -89,7 +116,7 @@ Font& FontLibrary::Get(std::string_view family) {
         if (s.warned.insert(key).second)
             Log::Warning("FontLibrary: font family '" + std::string(family) + "' not found, using '" + kDefaultFamily + "'");
         Font& fallback = Default();
-        s.byFamily[key] = s.byFamily[Lower(kDefaultFamily)];
+        s.byFamily[key] = s.byFamily[kBaseKey];
         return fallback;
     }
     auto font = std::make_shared<Font>(std::string(family), file);
@@ -115,6 +142,8 @@ void FontLibrary::ResetLanguages() {
     State& s = GetState();
     s.languageFamily.clear();
     s.language = "en";
+    s.baseFamily.clear();
+    s.byFamily.erase(kBaseKey);
 }
 
 TexturePtr FontLibrary::CacheFind(const std::string& key) {

@@ -22,8 +22,11 @@ public:
     /// Rasterised lines kept before the least recently used is dropped.
     static constexpr size_t kCacheCapacity = 256;
 
-    /// The default font.
+    /// The default font: the base family when one is set and installed, else kDefaultFamily.
     static Font& Default();
+    /// The family (a fontconfig name, "Quicksand:style=Bold") that labels use when neither they
+    /// nor their language name one; empty: kDefaultFamily.
+    static void SetBaseFamily(const std::string& family);
     /// The font of a family; the default (after one warning) when fontconfig has no such family.
     static Font& Get(std::string_view family);
     /// The file fontconfig picks for a family; empty when no installed family matches it.
@@ -36,7 +39,7 @@ public:
     static const std::string& Language();
     /// The font of the current language.
     static Font& Current();
-    /// Forgets language settings (tests).
+    /// Forgets language settings and the base family (tests).
     static void ResetLanguages();
 
     /// A cached rasterisation, or nullptr on a miss.

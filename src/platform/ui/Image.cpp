@@ -12,7 +12,7 @@ namespace df {
 
 namespace {
 void DescribeImage(FieldList<Image>& f) {
-    f("color", &Image::color)("raycastTarget", &Image::raycastTarget)("type", &Image::type)(
+    f("color", &Image::color)("raycastTarget", &Image::raycastTarget)("imageType", &Image::type)(
         "fillMethod", &Image::fillMethod)("fillAmount", &Image::fillAmount)("fillOrigin", &Image::fillOrigin)(
         "fillClockwise", &Image::fillClockwise)("preserveAspect", &Image::preserveAspect)("sprite", &Image::spriteName);
 }

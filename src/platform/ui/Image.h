@@ -18,6 +18,7 @@ public:
     enum class OriginVertical { Bottom = 0, Top = 1 };
     enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
+    /// Written "imageType" in templates, where "type" names the component.
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     /// 0..1 of the rect shown in Filled mode.

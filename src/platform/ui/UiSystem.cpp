@@ -5,6 +5,8 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IconAtlas.h"
+#include "platform/ui/UiShapes.h"
 
 namespace df {
 
@@ -51,7 +53,12 @@ Graphic* UiSystem::Raycast(Vec2 screenPoint) {
 
 const Sprite* UiSystem::FindSprite(const std::string& name) const {
     auto it = _sprites.find(name);
-    return it == _sprites.end() ? nullptr : &it->second;
+    if (it != _sprites.end()) return &it->second;
+    // Shapes and icons the engine draws itself are registered on first use.
+    std::optional<Sprite> made = UiShapes::Builtin(name);
+    if (!made) made = IconAtlas::Find(name);
+    if (!made) return nullptr;
+    return &(_sprites[name] = std::move(*made));
 }
 
 void UiSystem::AddCanvas(Canvas* c) {

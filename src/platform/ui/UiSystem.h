@@ -46,7 +46,7 @@ public:
 
 private:
     std::vector<Canvas*> _canvases;
-    std::map<std::string, Sprite> _sprites;
+    mutable std::map<std::string, Sprite> _sprites;  // FindSprite adds the built-in ones it is asked for
     Vec2 _screenSize{};
     float _insets[4] = {0, 0, 0, 0};  // left, right, top, bottom
     uint64_t _sequence = 0;

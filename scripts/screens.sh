@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Builds the game and redraws the contact sheet from the shipped content: every level of
+# assets/Levels at its start, at its finish (its solution replayed) and on its result panel, and
+# the HUD at 9:16, 9:19.5, 3:4 and in a landscape window. Full-size shots go to build/screens/
+# (not in git); the thumbnails are combined into a few montage PNGs in docs/screens/.
+#
+#   ./scripts/screens.sh            # everything
+#   ./scripts/screens.sh "Level 3"  # only these levels (the HUD sheet is drawn again too)
+#   SCREENS_SHOOT=0 ./scripts/screens.sh  # only combine the shots already taken
+#
+# Needs ImageMagick (`montage`, apt package imagemagick) and rsvg-convert (librsvg2-bin) for the
+# icon sheet: developers' tools, not the game's. It also crops the style guide's references
+# (docs/art/) from the same shots.
+# SCREENS_JOBS sets how many windows render at once (default 2; each renders on one core).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+command -v montage >/dev/null || { echo "screens.sh: needs ImageMagick's montage (apt-get install imagemagick)" >&2; exit 1; }
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNEFALL_TESTS=OFF -DDUNEFALL_BENCH=OFF >/dev/null
+cmake --build build/release --target dunefall dunefall-sim -j"${SCREENS_BUILD_JOBS:-4}" | tail -1
+
+game=$root/build/release/app/dunefall
+sim=$root/build/release/app/dunefall-sim
+full=$root/build/screens
+sheet=$root/docs/screens
+data=$full/data
+mkdir -p "$full" "$sheet"
+rm -rf "$data"
+export DUNEFALL_NO_AUDIO=1 SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1
+export game sim full data root
+
+# One level: start, finish and result in one replay. The simulator says on which frame the truck
+# is tapped and when the result screen is up; the window replay taps the truck the same way.
+shoot_level() {
+    local level=$1 solution="$root/assets/Solutions/$1.json" slug=${1// /_}
+    local dir="$data/$slug"
+    mkdir -p "$dir"
+    if [ ! -f "$solution" ]; then
+        "$game" --data-dir "$dir" --level "$level" --shot "90:$full/$slug-start.png" >/dev/null 2>&1 ||
+            echo "screens.sh: $level did not draw" >&2
+        return
+    fi
+    local result tapped frames
+    result=$("$sim" --data-dir "$dir/sim" play --level "$level" --replay "$solution" 2>/dev/null | tail -1)
+    tapped=$(sed -n 's/.*"tappedFrame":\([0-9]*\).*/\1/p' <<<"$result")
+    frames=$(sed -n 's/.*"frames":\([0-9]*\).*/\1/p' <<<"$result")
+    local shots=(--shot "90:$full/$slug-start.png")
+    if [ -n "$tapped" ]; then
+        shots+=(--shot "$((tapped - 2)):$full/$slug-finish.png" --shot "$((frames + 75)):$full/$slug-result.png")
+        # The style guide's motion reference: Level 3's truck driving off, frame by frame.
+        if [ "$level" = "Level 3" ]; then
+            for k in 1 2 3 4; do shots+=(--shot "$((tapped + 30 * k)):$full/$slug-drive-$k.png"); done
+        fi
+    else
+        shots+=(--shot "$((frames > 90 ? frames : 91)):$full/$slug-finish.png")
+        echo "screens.sh: $level's solution did not finish it: $result" >&2
+    fi
+    "$game" --data-dir "$dir/game" --replay "$solution" "${shots[@]}" >/dev/null 2>&1 ||
+        echo "screens.sh: $level did not draw" >&2
+}
+
+# The HUD of one window size, on Level 3 as it opens.
+shoot_hud() {
+    local name=$1 w=$2 h=$3
+    mkdir -p "$data/hud-$name"
+    "$game" --data-dir "$data/hud-$name" --level "Level 3" --width "$w" --height "$h" --shot "90:$full/hud-$name.png" \
+        >/dev/null 2>&1 || echo "screens.sh: the $name HUD did not draw" >&2
+}
+export -f shoot_level shoot_hud
+
+if [ $# -gt 0 ]; then
+    levels=("$@")
+else
+    levels=()
+    for f in assets/Levels/*.json; do levels+=("$(basename "$f" .json)"); done
+fi
+# Main levels in their number order, then the rest by name.
+mapfile -t levels < <(printf '%s\n' "${levels[@]}" | sort -V)
+
+jobs=${SCREENS_JOBS:-2}
+# SCREENS_SHOOT=0 only combines the shots already in build/screens (after a change to the sheets).
+[ "${SCREENS_SHOOT:-1}" = 0 ] || {
+    for l in "${levels[@]}"; do printf 'level\t%s\n' "$l"; done
+    printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
+} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; if [ "$kind" = level ]; then shoot_level "$a"; else shoot_hud "$a" "$b" "$c"; fi'
+
+# Thumbnails: each level a column of start, finish and result, seven levels to a sheet.
+tile() {  # out, columns, thumbnail box, then "file|label" pairs
+    local out=$1 cols=$2 thumb=$3
+    shift 3
+    local args=()
+    for item in "$@"; do
+        local f=${item%%|*} label=${item#*|}
+        [ -f "$f" ] || f="xc:#dddddd"
+        args+=(-label "$label" "$f")
+    done
+    montage "${args[@]}" -tile "${cols}x" -geometry "$thumb>+6+6" -background "#f4efe6" -font DejaVu-Sans -pointsize 13 \
+        -strip -colors 256 "PNG8:$out"
+}
+
+if [ $# -eq 0 ]; then
+    rm -f "$sheet"/levels-*.png
+    page=1
+    for ((i = 0; i < ${#levels[@]}; i += 7)); do
+        part=("${levels[@]:i:7}")
+        items=()
+        for stage in start finish result; do
+            for l in "${part[@]}"; do items+=("$full/${l// /_}-$stage.png|$l: $stage"); done
+        done
+        tile "$sheet/levels-$page.png" "${#part[@]}" 180x320 "${items[@]}"
+        page=$((page + 1))
+    done
+fi
+tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9x19.5.png|9:19.5 (540x1170)" \
+    "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
+    "$full/Level_3-result.png|result panel (Level 3)"
+# The style guide's reference crops (docs/art.md), from the same shots.
+art=$root/docs/art
+mkdir -p "$art"
+l3=$full/Level_3
+if [ -f "$l3-finish.png" ]; then
+    convert "$l3-finish.png" -crop 400x260+110+640 +repage -resize 50% -strip "PNG8:$art/toon.png"
+    convert "$l3-finish.png" -crop 540x380+0+580 +repage -resize 50% -strip "PNG8:$art/world.png"
+    convert "$l3-finish.png" -crop 540x420+0+540 +repage -resize 50% -strip "PNG8:$art/light.png"
+    convert "$l3-start.png" -crop 540x110+0+0 +repage -resize 50% -strip "PNG8:$art/outline.png"
+fi
+if [ -f "$l3-result.png" ]; then
+    convert "$l3-result.png" -crop 340x380+100+270 +repage -resize 60% -strip "PNG8:$art/panel.png"
+    convert "$l3-result.png" -crop 320x80+110+270 +repage -strip "PNG8:$art/font.png"
+fi
+drives=()
+for k in 1 2 3 4; do [ -f "$l3-drive-$k.png" ] && drives+=("$l3-drive-$k.png"); done
+if [ ${#drives[@]} -gt 0 ]; then
+    montage "${drives[@]}" -crop 540x760+0+200 -tile "${#drives[@]}x1" -geometry "160x225+2+2" -strip -colors 256 "PNG8:$art/motion.png"
+fi
+icons=()
+for f in assets/Icons/*.svg; do
+    rsvg-convert -w 64 -h 64 -b "#2ec4b6" "$f" -o "$full/icon-$(basename "$f" .svg).png" && icons+=("$full/icon-$(basename "$f" .svg).png")
+done 2>/dev/null || true
+[ ${#icons[@]} -gt 0 ] && montage "${icons[@]}" -tile "${#icons[@]}x1" -geometry +4+4 -strip "PNG8:$art/icons.png"
+swatches=()
+for c in 6ec3f4 d7f2fb b8e3cf 8fd19e e0a96d 7cc576 5c6478 ffd98e b97a4f d99a5b a9b3bf c9c0b3 ff5a5f fff4e0 3d405b a8e6ff ffc93c 7df9ff fffaf0 2ec4b6 ff8a5b; do
+    swatches+=(-label "#$c" "xc:#$c")
+done
+montage "${swatches[@]}" -tile 7x -geometry 64x40+4+4 -pointsize 11 -font DejaVu-Sans -strip "PNG8:$art/palette.png"
+
+du -ch "$sheet"/*.png | tail -1 | sed 's/total/in docs\/screens/'
