@@ -5,6 +5,7 @@
 
 #include "balls/BallsMaterialManager.h"
 #include "platform/render/Material.h"
+#include "shell/ContentMaterials.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderLibrary.h"
 
@@ -12,21 +13,7 @@ namespace df {
 namespace {
 
 MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f) {
-    auto m = BallsMaterialManager::MakeBallMaterial(light, shadow, curvature);
-    m->SetColor("_LColor", light);
-    m->SetColor("_SColor", shadow);
-    m->SetVector("_LCurvature", {curvature, curvature, curvature, 1.0f});
-    m->SetFloat("_Specular", 0.3f);
-    m->doubleSided = true;
-    return m;
-}
-
-MaterialPtr Unlit(Color c, BlendMode blend = BlendMode::Opaque) {
-    auto m = std::make_shared<Material>("Unlit", "Unlit");
-    m->SetColor(c);
-    m->SetBlend(blend);
-    m->doubleSided = true;
-    return m;
+    return ToonMaterial(light, shadow, curvature, 0.3f, true);
 }
 
 /// Builds flat meshes facing the camera (-z) out of coloured triangles.
@@ -178,26 +165,26 @@ void DeviceArt::Register() {
 
     RenderLibrary::RegisterMaterial("Device Metal", Lit(Color::Hex(0x6b7a90), Color::Hex(0x2e3440)));
     RenderLibrary::RegisterMaterial("Device Paint", Lit(Color::White(), Color::Hex(0x9aa5b1), 0.6f));
-    RenderLibrary::RegisterMaterial("Device Flat", Unlit(Color::White()));
+    RenderLibrary::RegisterMaterial("Device Flat", FlatMaterial(Color::White()));
     RenderLibrary::RegisterMaterial("Fan Housing", Lit(Color::Hex(0x48cae4), Color::Hex(0x0077b6)));
     RenderLibrary::RegisterMaterial("Speed Strip", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
-    RenderLibrary::RegisterMaterial("Chevron", Unlit(Color::Hex(0xffd60a)));
+    RenderLibrary::RegisterMaterial("Chevron", FlatMaterial(Color::Hex(0xffd60a)));
     RenderLibrary::RegisterMaterial("Trampoline Bed", Lit(Color::Hex(0xff4d6d), Color::Hex(0xa4133c), 0.7f));
     RenderLibrary::RegisterMaterial("Trampoline Frame", Lit(Color::Hex(0x3a86ff), Color::Hex(0x1d3f8a)));
     RenderLibrary::RegisterMaterial("Spring", Lit(Color::Hex(0xe9ecef), Color::Hex(0x868e96), 0.8f));
     // Each teleport pair shares one colour, entrance and exit alike.
-    RenderLibrary::RegisterMaterial("Portal Violet", Unlit(Color::Hex(0xc77dff)));
-    RenderLibrary::RegisterMaterial("Portal Violet Glow", Unlit(Color::Hex(0xc77dff, 0.9f), BlendMode::Additive));
-    RenderLibrary::RegisterMaterial("Portal Cyan", Unlit(Color::Hex(0x2ee6d6)));
-    RenderLibrary::RegisterMaterial("Portal Cyan Glow", Unlit(Color::Hex(0x2ee6d6, 0.9f), BlendMode::Additive));
-    RenderLibrary::RegisterMaterial("Portal Orange", Unlit(Color::Hex(0xff9f1c)));
-    RenderLibrary::RegisterMaterial("Portal Orange Glow", Unlit(Color::Hex(0xff9f1c, 0.9f), BlendMode::Additive));
-    RenderLibrary::RegisterMaterial("Portal Hole", Unlit(Color::Hex(0x14082b)));
-    RenderLibrary::RegisterMaterial("Portal Light", Unlit(Color::Hex(0xfff3d6)));
+    RenderLibrary::RegisterMaterial("Portal Violet", FlatMaterial(Color::Hex(0xc77dff)));
+    RenderLibrary::RegisterMaterial("Portal Violet Glow", FlatMaterial(Color::Hex(0xc77dff, 0.9f), BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Portal Cyan", FlatMaterial(Color::Hex(0x2ee6d6)));
+    RenderLibrary::RegisterMaterial("Portal Cyan Glow", FlatMaterial(Color::Hex(0x2ee6d6, 0.9f), BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Portal Orange", FlatMaterial(Color::Hex(0xff9f1c)));
+    RenderLibrary::RegisterMaterial("Portal Orange Glow", FlatMaterial(Color::Hex(0xff9f1c, 0.9f), BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Portal Hole", FlatMaterial(Color::Hex(0x14082b)));
+    RenderLibrary::RegisterMaterial("Portal Light", FlatMaterial(Color::Hex(0xfff3d6)));
     RenderLibrary::RegisterMaterial("Spikes", Lit(Color::White(), Color::Hex(0x8f99a3), 0.6f));
     RenderLibrary::RegisterMaterial("Gate", Lit(Color::Hex(0xffb703), Color::Hex(0xb06d00)));
-    RenderLibrary::RegisterMaterial("Sensor", Unlit(Color::Hex(0x16c45a)));
-    RenderLibrary::RegisterMaterial("Sensor Fill", Unlit(Color::Hex(0x52ffb8, 0.4f), BlendMode::Alpha));
+    RenderLibrary::RegisterMaterial("Sensor", FlatMaterial(Color::Hex(0x16c45a)));
+    RenderLibrary::RegisterMaterial("Sensor Fill", FlatMaterial(Color::Hex(0x52ffb8, 0.4f), BlendMode::Alpha));
 }
 
 }  // namespace df

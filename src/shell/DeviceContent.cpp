@@ -5,6 +5,7 @@
 
 #include "balls/BallsMaterialManager.h"
 #include "platform/render/Material.h"
+#include "shell/ContentMaterials.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderLibrary.h"
 
@@ -12,21 +13,7 @@ namespace df {
 namespace {
 
 MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f, float specular = 0.25f) {
-    auto m = BallsMaterialManager::MakeBallMaterial(light, shadow, curvature);
-    m->SetColor("_LColor", light);
-    m->SetColor("_SColor", shadow);
-    m->SetVector("_LCurvature", {curvature, curvature, curvature, 1.0f});
-    m->SetFloat("_Specular", specular);
-    m->doubleSided = true;
-    return m;
-}
-
-MaterialPtr Unlit(Color c, BlendMode blend = BlendMode::Opaque) {
-    auto m = std::make_shared<Material>("Unlit", "Unlit");
-    m->SetColor(c);
-    m->SetBlend(blend);
-    m->doubleSided = true;
-    return m;
+    return ToonMaterial(light, shadow, curvature, specular, true);
 }
 
 /// Adds a triangle with a flat normal.
@@ -227,9 +214,9 @@ void DeviceContent::Register() {
     RenderLibrary::RegisterMesh("Burst", Burst(9));
 
     // The pit: a black mouth ringed with yellow and black, steel teeth or blades inside.
-    RenderLibrary::RegisterMaterial("Pit Mouth", Unlit(Color::Hex(0x140d0b)));
-    RenderLibrary::RegisterMaterial("Hazard Yellow", Unlit(Color::Hex(0xffc400)));
-    RenderLibrary::RegisterMaterial("Hazard Black", Unlit(Color::Hex(0x201a17)));
+    RenderLibrary::RegisterMaterial("Pit Mouth", FlatMaterial(Color::Hex(0x140d0b)));
+    RenderLibrary::RegisterMaterial("Hazard Yellow", FlatMaterial(Color::Hex(0xffc400)));
+    RenderLibrary::RegisterMaterial("Hazard Black", FlatMaterial(Color::Hex(0x201a17)));
     RenderLibrary::RegisterMaterial("Steel", Lit(Color::Hex(0xe3e8ee), Color::Hex(0x5d6773), 0.3f, 0.8f));
     RenderLibrary::RegisterMaterial("Blood Steel", Lit(Color::Hex(0xff6b5b), Color::Hex(0x8e1b1b), 0.3f, 0.6f));
     // Drill and screw: polished steel with a brass collar.
@@ -242,9 +229,9 @@ void DeviceContent::Register() {
     RenderLibrary::RegisterMaterial("Bomb", Lit(Color::Hex(0x3a3f4b), Color::Hex(0x0d0f14), 0.7f, 0.9f));
     RenderLibrary::RegisterMaterial("Bomb Cap", Lit(Color::Hex(0xa7b0bd), Color::Hex(0x4a5360), 0.4f, 0.6f));
     RenderLibrary::RegisterMaterial("Fuse", Lit(Color::Hex(0xe8cf9b), Color::Hex(0x8c6d3d), 0.3f, 0.0f));
-    RenderLibrary::RegisterMaterial("Danger Glow", Unlit(Color{1.4f, 0.15f, 0.05f, 1.0f}, BlendMode::Additive));
-    RenderLibrary::RegisterMaterial("Spark", Unlit(Color{1.6f, 1.1f, 0.35f, 1.0f}, BlendMode::Additive));
-    RenderLibrary::RegisterMaterial("Flash", Unlit(Color{1.8f, 0.9f, 0.3f, 1.0f}, BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Danger Glow", FlatMaterial(Color{1.4f, 0.15f, 0.05f, 1.0f}, BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Spark", FlatMaterial(Color{1.6f, 1.1f, 0.35f, 1.0f}, BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Flash", FlatMaterial(Color{1.8f, 0.9f, 0.3f, 1.0f}, BlendMode::Additive));
 }
 
 }  // namespace df

@@ -5,6 +5,7 @@
 #include "balls/BallsMaterialManager.h"
 #include "platform/animation/AnimationBindings.h"
 #include "platform/render/Material.h"
+#include "shell/ContentMaterials.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderLibrary.h"
@@ -19,15 +20,7 @@
 namespace df {
 namespace {
 
-MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f) {
-    auto m = BallsMaterialManager::MakeBallMaterial(light, shadow, curvature);
-    // Objects other than balls carry their toon colours on the material itself.
-    m->SetColor("_LColor", light);
-    m->SetColor("_SColor", shadow);
-    m->SetVector("_LCurvature", {curvature, curvature, curvature, 1.0f});
-    m->SetFloat("_Specular", 0.25f);
-    return m;
-}
+MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f) { return ToonMaterial(light, shadow, curvature); }
 
 MaterialPtr Textured(const char* shader, TexturePtr texture, Color tint, float tiling) {
     auto m = std::make_shared<Material>(shader, shader);
@@ -37,14 +30,6 @@ MaterialPtr Textured(const char* shader, TexturePtr texture, Color tint, float t
     m->SetColor(tint);
     m->SetVector("_MainTex_ST", {tiling, tiling, 0, 0});
     // Ground faces and walls take either winding: outlines after cuts come in both.
-    m->doubleSided = true;
-    return m;
-}
-
-MaterialPtr Unlit(Color c, BlendMode blend = BlendMode::Opaque) {
-    auto m = std::make_shared<Material>("Unlit", "Unlit");
-    m->SetColor(c);
-    m->SetBlend(blend);
     m->doubleSided = true;
     return m;
 }
@@ -109,11 +94,11 @@ void RegisterMaterials() {
     scenery->SetFloat("_Rim", 0.0f);
     RenderLibrary::RegisterMaterial("Scenery", scenery);
     // The pack a big ball carries, seen as pale bumps through its shell.
-    RenderLibrary::RegisterMaterial("Big Ball Pack", Unlit(Color::Hex(0xffffff, 0.55f), BlendMode::Alpha));
+    RenderLibrary::RegisterMaterial("Big Ball Pack", FlatMaterial(Color::Hex(0xffffff, 0.55f), BlendMode::Alpha));
     // Snowballs: white with a cool shadow; "_LightColor" is what the light-up brightens.
     RenderLibrary::RegisterMaterial("Snow", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xf4fbff), Color::Hex(0x9cc3dc), 0.7f));
     // The liquidiser's pool: clear water over the sand.
-    RenderLibrary::RegisterMaterial("Liquid Pool", Unlit(Color::Hex(0x48cae4, 0.55f), BlendMode::Alpha));
+    RenderLibrary::RegisterMaterial("Liquid Pool", FlatMaterial(Color::Hex(0x48cae4, 0.55f), BlendMode::Alpha));
     // A big ball's blade: polished steel, so a hard hit beside it reads as a cut.
     RenderLibrary::RegisterMaterial("Blade", Lit(Color::Hex(0xdfe6ee), Color::Hex(0x6c7a89), 0.9f));
     // The splitting layer's bars: a cool blue edge that reads as "this breaks things open".
@@ -124,9 +109,9 @@ void RegisterMaterials() {
     RenderLibrary::RegisterMaterial("Truck Glass", Lit(Color::Hex(0xa8dadc), Color::Hex(0x457b9d), 0.8f));
     // The truck's lift: it rises out of the road and lowers the truck as the bed fills.
     RenderLibrary::RegisterMaterial("Stand", Lit(Color::Hex(0xffd166), Color::Hex(0xd9962b)));
-    RenderLibrary::RegisterMaterial("Star", Unlit(Color::Hex(0xffc93c)));
-    RenderLibrary::RegisterMaterial("Star Off", Unlit(Color::Hex(0x6b5b4b, 0.55f), BlendMode::Alpha));
-    RenderLibrary::RegisterMaterial("Fireworks", Unlit(Color::White(), BlendMode::Additive));
+    RenderLibrary::RegisterMaterial("Star", FlatMaterial(Color::Hex(0xffc93c)));
+    RenderLibrary::RegisterMaterial("Star Off", FlatMaterial(Color::Hex(0x6b5b4b, 0.55f), BlendMode::Alpha));
+    RenderLibrary::RegisterMaterial("Fireworks", FlatMaterial(Color::White(), BlendMode::Additive));
 }
 
 void RegisterBindings() {
