@@ -108,11 +108,44 @@ std::vector<Vec2> DrawnOutline::Grow(const std::vector<Vec2>& outline, float dis
     return out;
 }
 
-std::vector<Vec2> DrawnOutline::ForWall(const std::vector<Vec2>& outline) {
-    if (outline.size() < 3) return outline;
-    return RoundArcs(DropJitter(outline));
+bool DrawnOutline::IsSimple(const std::vector<Vec2>& outline) {
+    size_t n = outline.size();
+    if (n < 3) return false;
+    auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    // Edges that share no point may not touch; a drawn outline has at most a few hundred points
+    // and is only made for drawn frames, so the plain pairwise test is cheap enough.
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = outline[i], b = outline[(i + 1) % n];
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            Vec2 c = outline[j], d = outline[(j + 1) % n];
+            float d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+            if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0) return false;
+        }
+    }
+    return true;
 }
 
-std::vector<Vec2> DrawnOutline::From(const std::vector<Vec2>& outline) { return Grow(ForWall(outline), kGrow); }
+namespace {
+// The cleaning may drop or move a point it should not (a corner where strips meet, a narrow
+// neck): then the drawn outline would cover sand that is not there, so the exact one is drawn.
+bool Faithful(const std::vector<Vec2>& drawn, const std::vector<Vec2>& exact) {
+    if (!DrawnOutline::IsSimple(drawn)) return false;
+    float a = std::fabs(DrawnOutline::SignedArea2(exact)), b = std::fabs(DrawnOutline::SignedArea2(drawn));
+    return std::fabs(a - b) <= 0.02f * a + 0.02f;
+}
+}  // namespace
+
+std::vector<Vec2> DrawnOutline::ForWall(const std::vector<Vec2>& outline) {
+    if (outline.size() < 3) return outline;
+    std::vector<Vec2> drawn = RoundArcs(DropJitter(outline));
+    return Faithful(drawn, outline) ? drawn : outline;
+}
+
+std::vector<Vec2> DrawnOutline::From(const std::vector<Vec2>& outline) {
+    std::vector<Vec2> wall = ForWall(outline);
+    std::vector<Vec2> grown = Grow(wall, kGrow);
+    return IsSimple(grown) ? grown : wall;
+}
 
 }  // namespace df

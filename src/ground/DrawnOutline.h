@@ -37,6 +37,8 @@ public:
     static std::vector<Vec2> DropJitter(const std::vector<Vec2>& outline);
     static std::vector<Vec2> RoundArcs(const std::vector<Vec2>& outline);
     static std::vector<Vec2> Grow(const std::vector<Vec2>& outline, float distance);
+    /// True when no two edges of the outline cross.
+    static bool IsSimple(const std::vector<Vec2>& outline);
     /// Twice the signed area: positive for counter-clockwise outlines.
     static float SignedArea2(const std::vector<Vec2>& outline);
 };

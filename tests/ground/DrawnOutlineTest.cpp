@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ground/DrawnOutline.h"
+#include "support/LevelScene.h"
 
 namespace df {
 namespace {
@@ -77,6 +78,35 @@ TEST(DrawnOutlineTest, NeighbouringStripsOverlapAlongTheirSeamDespiteTJunctions)
         EXPECT_TRUE(Inside(a, seam) && Inside(b, seam)) << "nothing shows between the strips at x " << x;
     }
     EXPECT_FALSE(Inside(a, {2.0f, 1.0f})) << "the cut stays open";
+}
+
+// The drawn outline of every piece of a dug level covers the sand the piece holds, no more:
+// a diagonal channel across the strips, as the player digs it, left pieces whose cleaned
+// outline lost a corner and was drawn as a wedge across the sand.
+TEST(DrawnOutlineTest, EveryPieceOfADugLevelIsDrawnAsTheSandItHolds) {
+    test::LevelScene game({"Sand", 10.0f, 3.0f, 4.0f, {}});
+    ASSERT_TRUE(game.Ready()) << game.error;
+    game.Down(0, {-0.8f, 9.6f});
+    game.Frame();
+    for (float t = 0.0f; t <= 1.0f; t += 0.02f) {
+        game.Move(0, {-0.8f + 1.9f * t, 9.6f - 5.8f * t});
+        game.Frame();
+    }
+    game.Up(0, {1.1f, 3.8f});
+    game.Frame();
+    int pieces = 0;
+    for (const auto& piece : game.Ground().Grounds()) {
+        if (!piece) continue;
+        std::vector<Vec2> exact;
+        for (const auto& p : piece->Path()) exact.push_back({static_cast<float>(p.X) * 0.01f, static_cast<float>(p.Y) * 0.01f});
+        for (const auto& drawn : {DrawnOutline::From(exact), DrawnOutline::ForWall(exact)}) {
+            EXPECT_TRUE(DrawnOutline::IsSimple(drawn)) << "piece " << pieces;
+            float a = std::fabs(DrawnOutline::SignedArea2(exact)), b = std::fabs(DrawnOutline::SignedArea2(drawn));
+            EXPECT_NEAR(b, a, 0.02f * a + 0.2f) << "piece " << pieces;
+        }
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 6);
 }
 
 }  // namespace
