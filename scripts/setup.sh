@@ -11,6 +11,7 @@ PACKAGES=(
   libfontconfig-dev fonts-dejavu-core fonts-quicksand librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
   appstream desktop-file-utils
 )
 

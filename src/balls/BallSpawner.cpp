@@ -1,5 +1,8 @@
 #include "balls/BallSpawner.h"
 
+#include <algorithm>
+#include <string>
+
 #include "balls/BallsMaterialManager.h"
 #include "sdk/Mavlo.h"
 #include "events/SessionData.h"
@@ -24,8 +27,15 @@ void BallSpawner::SpawnBalls() {
     const SessionData* session = GetScene().FindService<SessionData>();
     bool bonus = session && session->IsBonusLevel;
     bool textured = style && style->type == BallStyle::Type::Textured;
-    int medium = !bonus && (cfg->mediumBallsEverywhere != 0 || textured) ? mediumBallCount : 0;
-    for (int i = 0; i < count - medium; ++i) SpawnBall(cfg->ballSizeMin, cfg->ballSizeMax, Ball::BallType::Small);
+    int total = count;
+    if (total < 0 || total > kMaxBalls) {
+        // A million balls would take the physics minutes a frame; a typo in a level file must not.
+        Log::Error("BallSpawner " + GetGameObject().Name() + ": count " + std::to_string(count) + " is outside 0.." +
+                   std::to_string(kMaxBalls) + "; " + std::to_string(std::clamp(total, 0, kMaxBalls)) + " are spawned");
+        total = std::clamp(total, 0, kMaxBalls);
+    }
+    int medium = !bonus && (cfg->mediumBallsEverywhere != 0 || textured) ? std::clamp(mediumBallCount, 0, kMaxBalls) : 0;
+    for (int i = 0; i < total - medium; ++i) SpawnBall(cfg->ballSizeMin, cfg->ballSizeMax, Ball::BallType::Small);
     for (int i = 0; i < medium; ++i) SpawnBall(cfg->mediumBallSize, cfg->mediumBallSize, Ball::BallType::Medium);
 }
 

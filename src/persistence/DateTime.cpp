@@ -47,7 +47,7 @@ DateTime DateTime::ToUniversalTime() const {
 }
 
 int64_t DateTime::ToUnixSeconds() const {
-    return FloorDiv(ToUniversalTime().ticks, TicksPerSecond) - UnixEpochTicks / TicksPerSecond;
+    return FloorDiv(Saturated(ToUniversalTime().ticks), TicksPerSecond) - UnixEpochTicks / TicksPerSecond;
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {

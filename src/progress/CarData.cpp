@@ -1,5 +1,6 @@
 #include "progress/CarData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,7 +13,7 @@ namespace df {
 namespace {
 // Old progress times the migration ratio, at most the 32-bit limit (logged when it saturates).
 int TimesSaturated(const KeystoreNonNegativeIntValue& value, int factor) {
-    int64_t product = int64_t{value.GetValue()} * factor;
+    int64_t product = int64_t{std::max(value.GetValue(), 0)} * factor;
     if (product <= std::numeric_limits<int>::max()) return static_cast<int>(product);
     Log::Error("Stored car progress " + std::to_string(value.GetValue()) + " | Key: " + value.Key() +
                " is too large to migrate; it reads as " + std::to_string(std::numeric_limits<int>::max()));
@@ -37,10 +38,11 @@ CarData::CarData(int id, std::string name, int savedDataVersion, int dataVersion
         for (KeystoreNonNegativeIntValue* progress : {&_levelProgress, &_unlockProgress})
             progress->SetValue(TimesSaturated(*progress, CarProgressPointsRatio));
     }
-    if (_level.GetValue() > MaxLevel) {
+    if (_level.GetValue() < 0 || _level.GetValue() > MaxLevel) {
+        int level = std::clamp(_level.GetValue(), 0, MaxLevel);
         Log::Error("Stored car level " + std::to_string(_level.GetValue()) + " | Key: " + _level.Key() +
-                   " is above " + std::to_string(MaxLevel) + "; it reads as " + std::to_string(MaxLevel));
-        _level.SetValue(MaxLevel);
+                   " is outside 0.." + std::to_string(MaxLevel) + "; it reads as " + std::to_string(level));
+        _level.SetValue(level);
     }
     RefreshTargetProgress(GetLevel());
     _unlockProgressTarget = GameLogicUtil::EvalCarUnlockProgressTarget(Id);

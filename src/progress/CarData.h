@@ -19,7 +19,8 @@ public:
     static constexpr const char* KeyState = "State";
     /// Progress points were stored ten times smaller before the first data version.
     static constexpr int CarProgressPointsRatio = 10;
-    /// Highest level a car reaches; a stored level above it reads as it (with an error line).
+    /// Highest level a car reaches; a stored level outside 0..MaxLevel reads as the nearest end
+    /// (with an error line).
     static constexpr int MaxLevel = 10000;
 
     CarData(int id, std::string name, int savedDataVersion, int dataVersion);

@@ -1,5 +1,7 @@
 #include "progress/CommonLevelData.h"
 
+#include <limits>
+
 namespace df {
 
 CommonLevelData::CommonLevelData(const std::string& prefsKeyPrefix, int defaultLevel,
@@ -35,6 +37,7 @@ void CommonLevelData::CheckLevelReached() {
             _level.SetValue(_maxLevel);
             return;
         }
+        if (GetLevel() == std::numeric_limits<int>::max()) return;  // a stored counter at the limit stays there
         _level.SetValue(GetLevel() + 1);
         int oldTarget = _targetProgress;
         RefreshTarget();

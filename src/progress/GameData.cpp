@@ -1,7 +1,9 @@
 #include "progress/GameData.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "sdk/Mavlo.h"
 
@@ -19,6 +21,11 @@ GameData::GameData(bool loadBallsAndCarsData, const std::vector<Data::BallLook>&
       _sandCityTeaserShown("SandCityTeaserShown", false),
       _levelStars("LevelStars"),
       _subscriptionLocalData(std::make_unique<SubscriptionLocalData>()) {
+    if (_level.GetValue() > MaxLevel) {
+        Log::Error("Stored level " + std::to_string(_level.GetValue()) + " | Key: " + _level.Key() + " is above " +
+                   std::to_string(MaxLevel) + "; it reads as " + std::to_string(MaxLevel));
+        _level.SetValue(MaxLevel);
+    }
     if (loadBallsAndCarsData) {
         _ballsData = std::make_unique<Data::BallsData>(ballLooks);
         _carsData = std::make_unique<CarsData>();
@@ -41,7 +48,15 @@ GameData::GameData(bool loadBallsAndCarsData, const std::vector<Data::BallLook>&
     }
 }
 
-int GameData::GetLevelStatic() { return std::max(0, Prefs::Store().GetInt("Level", 0)); }
+int GameData::GetLevelStatic() { return std::clamp(Prefs::Store().GetInt("Level", 0), 0, MaxLevel); }
+
+bool GameData::SetLevel(int value) {
+    if (value > MaxLevel) {
+        Log::Error("Level counter " + std::to_string(value) + " refused: the highest is " + std::to_string(MaxLevel));
+        return false;
+    }
+    return _level.SetValue(value);
+}
 
 void GameData::SetKeysAmount(int keys) { _keysAmount.SetValue(std::clamp(keys, 0, KeysLimit)); }
 

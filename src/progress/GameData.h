@@ -16,6 +16,9 @@ namespace df {
 class GameData {
 public:
     static constexpr int KeysLimit = 3;
+    /// Highest level counter: far beyond any catalogue, and far enough below the 32-bit limit
+    /// that the next level, a bonus position or a reward counted from it cannot overflow.
+    static constexpr int MaxLevel = 10'000'000;
     static constexpr const char* KeyInitialGemsReceived = "InitialGemsReceieved";
     static constexpr const char* KeyNoAdsPurchased = "NoAdsPurchased";
 
@@ -31,7 +34,8 @@ public:
 
     /// The 0-based number of the level to play.
     int GetLevel() const { return _level.GetValue(); }
-    bool SetLevel(int value) { return _level.SetValue(value); }
+    /// Above MaxLevel is refused with an error line.
+    bool SetLevel(int value);
     bool ChangeLevel(int changeAmount) { return _level.AddValue(changeAmount); }
     /// The stored level counter without building a GameData (negative reads as 0).
     static int GetLevelStatic();

@@ -35,7 +35,10 @@ TEST(LevelLoaderTest, GeneratedEntriesReadSeedAndLengthAndRejectTheRest) {
         const char* name;
     };
     for (Replacement r : {Replacement{57, "Auto:57:120m"}, Replacement{60, "Auto:60:50m"}, Replacement{3, "Auto:3:80m"},
-                          Replacement{0, "Auto:0:50m"}})
+                          Replacement{0, "Auto:0:50m"},
+                          // 10 x index overflowed 32 bits from here on; every length stays in 50..140.
+                          Replacement{214748365, "Auto:214748365:100m"},
+                          Replacement{2147483647, "Auto:2147483647:120m"}, Replacement{-3, "Auto:-3:120m"}})
         EXPECT_EQ(LevelLoader::ReplaceInvalidLevel(r.index)->GetName(), r.name);
 }
 

@@ -116,6 +116,37 @@ TEST_F(PersistentValuesTest, DatesStoreWholeUtcSeconds) {
     EXPECT_EQ(KeystoreDatetimeValue("Broken", DateTime::FromUnixSeconds(77)).GetValue().ToUnixSeconds(), 77);
 }
 
+// Dates at and past the ends of the range saturate instead of overflowing 64 bits.
+TEST_F(PersistentValuesTest, DatesSaturateAtTheEndsOfTheirRange) {
+    const DateTime last{DateTime::MaxTicks, DateTimeKind::Utc};
+    const DateTime first = DateTime::MinValueUtc();
+    struct Case {
+        const char* what;
+        DateTime got;
+        int64_t ticks;
+    };
+    const Case cases[] = {
+        {"a day after the last", last.AddDays(1), DateTime::MaxTicks},
+        {"1e300 seconds on", first.AddSeconds(1e300), DateTime::MaxTicks},
+        {"a day before the first", first.AddDays(-1), 0},
+        {"not-a-number seconds", last.AddSeconds(std::nan("")), 0},
+        {"the largest Unix second", DateTime::FromUnixSeconds(std::numeric_limits<int64_t>::max()),
+         DateTime::UnixEpochTicks + DateTime::MaxUnixSeconds * DateTime::TicksPerSecond},
+        {"the smallest Unix second", DateTime::FromUnixSeconds(std::numeric_limits<int64_t>::min()), 0},
+        {"a local tick count past the end", DateTime{std::numeric_limits<int64_t>::max(), DateTimeKind::Local}.ToUniversalTime(),
+         DateTime::MaxTicks},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got.ticks, c.ticks) << c.what;
+    const DateTime belowFirst{std::numeric_limits<int64_t>::min(), DateTimeKind::Utc};
+    EXPECT_EQ(belowFirst.ToUnixSeconds(), DateTime::MinUnixSeconds);
+    EXPECT_GT(last.SecondsSince(first), 3e11);
+
+    memory->SetString("Far", "9223372036854775807");
+    KeystoreDatetimeValue far("Far", first);
+    EXPECT_EQ(far.GetValue().ToUnixSeconds(), DateTime::MaxUnixSeconds);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Stored date 9223372036854775807 is outside years 1 to 9999"), 1);
+}
+
 TEST_F(PersistentValuesTest, ArrayElementsLiveUnderKeyPlusIndexAndCheckBounds) {
     KeystoreBoolArray owned("BallMeshBought", 27, false);
     std::vector<std::pair<int, bool>> seen;

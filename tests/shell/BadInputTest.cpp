@@ -8,12 +8,17 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "levels/PlayEnvironment.h"
+#include "balls/Ball.h"
+#include "balls/BallSpawner.h"
+#include "balls/BallsMaterialManager.h"
 #include "levels/LevelConfigEntry.h"
 #include "persistence/MavloGameConfig.h"
 #include "platform/core/Clock.h"
@@ -21,10 +26,13 @@
 #include "platform/input/InputRecording.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "progress/GameData.h"
 #include "sdk/LocalMavlo.h"
 #include "sdk/Mavlo.h"
+#include "shell/GameContent.h"
+#include "shell/HeadlessPlay.h"
 #include "shell/SdkBootstrap.h"
 #include "shell/SimDumps.h"
 
@@ -79,7 +87,7 @@ std::string Recording(const std::string& fields) {
     return R"({"version": 1, "level": "Level 2", )" + fields + "}";
 }
 
-const std::string kHealthyKey = "Level";
+const std::string kHealthyKey = "Gems";
 constexpr int kHealthyLevel = 7;
 
 std::vector<BadInput> Cases() {
@@ -106,8 +114,13 @@ std::vector<BadInput> Cases() {
         {Kind::Template, R"({"root": {"name": "L", "position": [1e400, 0, 0]}})", "Levels/Bad: not valid JSON: number overflow"},
         {Kind::Template, NestedChildren(60000), "Levels/Bad: not valid JSON: line 1, column"},
         {Kind::Template, R"({"root": {"name": "L", "position": [1e39, 0, 0]}})", "Levels/Bad: L: position: expected [x, y, z]"},
+        {Kind::Template, R"({"root": {"name": "L", "position": [3e38, 3e38, 0]}})", "L: position: expected [x, y, z] (numbers"},
+        {Kind::Template, R"({"root": {"name": "L", "scale": [1e30, 1e30, 1]}})", "L: scale: expected [x, y, z] within +-1000"},
+        {Kind::Template, R"({"root": {"name": "L", "scale": [1e6, 1, 1]}})", "L: scale: expected [x, y, z] within +-1000"},
         {Kind::Template, R"({"root": {"name": "L", "components": [{"type": "Rigidbody2D", "mass": 1e39}]}})",
-         "Levels/Bad: L: Rigidbody2D.mass: expected a finite number"},
+         "Levels/Bad: L: Rigidbody2D.mass: 1e+39 is too large (numbers in a template stay within +-1000000)"},
+        {Kind::Template, R"({"root": {"name": "L", "components": [{"type": "RectTransform", "sizeDelta": [5, -2e7]}]}})",
+         "Levels/Bad: L: RectTransform.sizeDelta: -20000000.0 is too large"},
         {Kind::Template, R"({"root": {"name": "L", "layer": 1e20}})", "Levels/Bad: L: layer: expected an integer 0-31"},
         {Kind::Template, R"({"root": {"name": "L", "layer": 4294967296}})", "Levels/Bad: L: layer: expected an integer 0-31"},
         {Kind::Recording, Recording(R"("frameTimes": [-1e30], "events": [])"), "frameTimes[0] must be between"},
@@ -128,8 +141,13 @@ std::vector<BadInput> Cases() {
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('SubscriptionIncomeDate', '-9223372036854775808')",
          "Stored date -9223372036854775808 is outside years 1 to 9999"},
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car0Level', 2147483647)", "Stored car level 2147483647 | Key: Car0Level"},
+        // Found by fuzz_save_prefs: a negative car level overflowed the upgrade target.
+        {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car2Level', -2147483647)",
+         "Stored car level -2147483647 | Key: Car2Level is outside 0..10000; it reads as 0"},
+        {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car1UnlockProgress', -2147483647)", "\"Car1UnlockProgress\": 0"},
         {Kind::SaveRows, "INSERT INTO prefs VALUES ('Car1LevelProgress', 2147483647)",
          "Stored car progress 2147483647 | Key: Car1LevelProgress is too large to migrate"},
+        {Kind::SaveRows, "INSERT INTO prefs VALUES ('Level', 2147483647)", "Stored level 2147483647 | Key: Level is above"},
         {Kind::SaveFiles, "save.db-wal is a folder", "its progress is read and new progress is kept in memory only"},
         {Kind::SaveFiles, "save.db is a link to /dev/null", "progress is kept in memory only"},
     };
@@ -231,7 +249,7 @@ std::string Feed(const BadInput& c, const test::TempDir& dir) {
         for (const auto& entry : fs::directory_iterator(dir.Path()))
             EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
         if (c.content != "save.db is a link to /dev/null") {
-            EXPECT_NE(said.find("\"Level\": 7"), std::string::npos) << said;
+            EXPECT_NE(said.find("\"Gems\": 7"), std::string::npos) << said;
         }
         break;
     }
@@ -265,6 +283,100 @@ TEST(BadInputTest, TwoDamagedSavesInOneSecondKeepBothCopies) {
     std::ifstream first(kept[0]);
     std::string text((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "first damaged save");
+}
+
+// A catalogue whose levels and fallbacks all fail to load leaves only the emergency level, which
+// has no balls: it plays, but a level with nothing to win is never reported as won.
+TEST(BadInputTest, CatalogueWithNothingLoadableIsNeverWonAtOnce) {
+    test::TempDir dir;
+    std::string config = WriteFile(dir, "remote.json", R"({"levelConfigJson": {"levels": ["Level Nowhere"],
+        "bonusLevels": [], "fallbackLevels": ["Level Neither"], "chunks": []}})");
+    test::PlayEnvironment env(config);
+    LogCapture log;
+    HeadlessPlayOptions options;
+    options.level = "1";
+    options.seconds = 5;
+    HeadlessPlayResult result = PlayLevelHeadless(options);
+    EXPECT_FALSE(result.won) << result.ToJson().dump();
+    EXPECT_EQ(result.ballsOnStart, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "No fallback level could be built"), 1) << LogText(log);
+    EXPECT_EQ(log.Count(LogLevel::Error, "has no balls; it cannot be won"), 1) << LogText(log);
+}
+
+// A recording built in code with frames of no length cannot stop the clock: --seconds still
+// ends the play.
+TEST(BadInputTest, SecondsBoundAPlayWhateverTheFrameTimes) {
+    test::PlayEnvironment env;
+    InputRecording r;
+    r.level = "Level 2";
+    r.frameTime = 0.0f;
+    r.frameTimes = {-1e30f, std::numeric_limits<float>::quiet_NaN()};
+    HeadlessPlayOptions options;
+    options.level = "2";
+    options.recording = r;
+    options.seconds = 0.5;
+    int64_t frames = 0;
+    options.afterFrame = [&](GameSession&, int64_t frame) {
+        frames = frame;
+        return frame < 100000;
+    };
+    HeadlessPlayResult result = PlayLevelHeadless(options);
+    EXPECT_LE(result.simulatedSeconds, 0.5 + InputRecording::kMaxFrameTime);
+    EXPECT_LE(frames, static_cast<int64_t>(0.5 / InputRecording::kMinFrameTime) + 2);
+}
+
+// A level file asking one spawner for a million balls (or a negative count) spawns what a level
+// can hold, with one line; it used to take minutes a frame and gigabytes.
+TEST(BadInputTest, SpawnerCountsOutsideTheirRangeAreClamped) {
+    ScopedMavlo sdk;
+    for (auto [asked, spawned] : {std::pair{1000000, BallSpawner::kMaxBalls}, std::pair{-5, 0}}) {
+        std::string error;
+        auto t = Template::FromText(R"({"root": {"name": "Spawner", "components": [{"type": "BallSpawner",
+            "count": )" + std::to_string(asked) + R"(, "mediumBallCount": 0, "ballTemplate": "Balls/Ball"}]}})",
+                                    "Levels/Bad", error);
+        ASSERT_TRUE(t) << error;
+        GameContent::Register();
+        Scene scene("spawn");
+        scene.CreateObject("Services")->AddComponent<BallsMaterialManager>()->Init();
+        LogCapture log;
+        GameObject* root = scene.Instantiate(*t);
+        root->GetComponent<BallSpawner>()->SpawnBalls();
+        EXPECT_EQ(static_cast<int>(scene.FindObjectsOfType<Ball>(true).size()), spawned) << asked << LogText(log);
+        EXPECT_EQ(log.Count(LogLevel::Error, "count " + std::to_string(asked) + " is outside 0..2000"), 1) << LogText(log);
+    }
+}
+
+// Includes nested in an included file's children once recursed without end (a stack overflow),
+// and a fan-out of includes grew without bound; both are now one template error.
+TEST(BadInputTest, TemplateIncludesAreBounded) {
+    test::TempDir dir;
+    fs::create_directories(dir.File("Devices"));
+    std::string boom = R"({"root": {"name": "Boom", "children": [)";
+    for (int i = 0; i < 10; ++i) boom += std::string(i ? ", " : "") + R"({"name": "C)" + std::to_string(i) + R"(", "template": "Devices/Boom"})";
+    WriteFile(dir, "Devices/Boom.json", boom + "]}}");
+    for (int level = 0; level < 8; ++level) {
+        std::string kids;
+        for (int i = 0; i < 10; ++i)
+            kids += std::string(i ? ", " : "") + R"({"name": "C)" + std::to_string(i) + "\"" +
+                    (level < 7 ? R"(, "template": "Devices/F)" + std::to_string(level + 1) + "\"" : "") + "}";
+        WriteFile(dir, "Devices/F" + std::to_string(level) + ".json", R"({"root": {"name": "F", "children": [)" + kids + "]}}");
+    }
+    std::string previousRoot = Resources::Root();
+    Resources::SetRoot(dir.Path());
+    struct Case {
+        const char* include;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Devices/Boom", "includes itself (or templates nest deeper than 8)"},
+                          Case{"Devices/F0", "more than 20000 objects"}}) {
+        std::string error;
+        auto t = Template::FromText(std::string(R"({"root": {"name": "L", "children": [{"name": "B", "template": ")") +
+                                        c.include + "\"}]}}",
+                                    "Levels/Bad", error);
+        EXPECT_EQ(t, nullptr) << c.include;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    Resources::SetRoot(previousRoot);
 }
 
 TEST(BadInputTest, EveryDefaultIsInsideItsOwnRange) {

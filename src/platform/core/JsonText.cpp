@@ -80,15 +80,16 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::string& er
         return std::nullopt;
     }
     std::string text;
-    char buffer[64 * 1024];
+    // On the heap: readers of included files run deep in recursive parsers.
+    std::string buffer(64 * 1024, '\0');
     while (in) {
-        in.read(buffer, sizeof buffer);
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         std::size_t got = static_cast<std::size_t>(in.gcount());
         if (text.size() + got > maxBytes) {
             error = "is larger than " + std::to_string(maxBytes / 1024) + " KiB";
             return std::nullopt;
         }
-        text.append(buffer, got);
+        text.append(buffer.data(), got);
     }
     if (in.bad()) {
         error = "cannot be read";

@@ -1,5 +1,6 @@
 #include "platform/scene/Template.h"
 
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 
@@ -180,13 +181,34 @@ GameObject* Scene::Instantiate(const GameObject& source, Vec3 position, const Qu
 
 namespace {
 
+// Largest magnitude of any number in a template file. Shipped content stays within a few
+// thousand (world units, pixels); far beyond it the physics loses all precision and asserts, and
+// meshes grow without bound.
+constexpr double kMaxTemplateNumber = 1e6;
+// A scale far above it makes a ground or a mesh of millions of cells: minutes a frame, gigabytes.
+constexpr float kMaxTemplateScale = 1000;
+
 bool ReadVec3(const Json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const auto& e : v)
-        if (!detail::IsFiniteFloat(e)) return false;
+        if (!e.is_number() || std::fabs(e.get<double>()) > kMaxTemplateNumber) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
 }
+
+// The first number in v beyond the limit, as text; empty when there is none.
+std::string OutOfBoundsNumber(const Json& v) {
+    if (v.is_number()) {
+        double d = v.get<double>();
+        return std::fabs(d) <= kMaxTemplateNumber ? std::string() : JsonForMessage(v);
+    }
+    if (v.is_structured())
+        for (const auto& e : v)
+            if (std::string bad = OutOfBoundsNumber(e); !bad.empty()) return bad;
+    return {};
+}
+
+std::string BoundsRule() { return "numbers in a template stay within +-" + std::to_string(int(kMaxTemplateNumber)); }
 
 // A node may stand for a copy of another template file: {"name": "Fan 2", "template":
 // "Devices/Fan", "position": [...], ...}. The included root takes the node's name and placement;
@@ -251,7 +273,10 @@ bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string
     if (t == j.end()) return out = j, true;
     if (!t->is_string()) return error = nodePath + ": template: expected a resource path", false;
     std::string path = t->get<std::string>();
-    if (depth >= kMaxIncludeDepth) return error = nodePath + ": template '" + path + "' includes itself", false;
+    if (depth >= kMaxIncludeDepth)
+        return error = nodePath + ": template '" + path + "' includes itself (or templates nest deeper than " +
+                       std::to_string(kMaxIncludeDepth) + ")",
+               false;
     if (!Resources::Exists(path)) return error = nodePath + ": template '" + path + "' not found", false;
     std::optional<Json> doc = Resources::LoadJson(path);
     if (!doc || !doc->is_object() || !doc->contains("root") || !(*doc)["root"].is_object())
@@ -264,10 +289,20 @@ bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string
     return true;
 }
 
+// Most objects one template may expand to: shipped levels hold a few hundred, and includes that
+// fan out (ten children each including the same file) must fail here rather than exhaust memory.
+constexpr size_t kMaxTemplateObjects = 20000;
+
 // take: the document is ours to take apart (read from text, or expanded here; never const), so
-// field values are moved into the template instead of copied.
+// field values are moved into the template instead of copied. `includes` counts the template
+// files expanded on the way to this node, so an include nested in an included file's children is
+// bounded like one in its root.
 bool ParseNode(const Json& j, bool take, int parent, const std::string& parentPath, std::vector<Template::Node>& nodes,
-               std::string& error) {
+               std::string& error, int includes = 0) {
+    if (nodes.size() >= kMaxTemplateObjects) {
+        error = parentPath + ": more than " + std::to_string(kMaxTemplateObjects) + " objects";
+        return false;
+    }
     if (!j.is_object()) {
         error = parentPath + ": an object must be a JSON object";
         return false;
@@ -284,8 +319,8 @@ bool ParseNode(const Json& j, bool take, int parent, const std::string& parentPa
         Json expanded;
         size_t slash = n.path.find('/');
         std::string prefix = slash == std::string::npos ? "" : n.path.substr(slash + 1);
-        if (!ExpandInclude(j, n.path, prefix, expanded, error, 0)) return false;
-        return ParseNode(expanded, true, parent, parentPath, nodes, error);
+        if (!ExpandInclude(j, n.path, prefix, expanded, error, includes)) return false;
+        return ParseNode(expanded, true, parent, parentPath, nodes, error, includes + 1);
     }
     static const char* kKnown[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                                    "children", "note"};
@@ -311,13 +346,15 @@ bool ParseNode(const Json& j, bool take, int parent, const std::string& parentPa
         n.active = j["active"].get<bool>();
     }
     if (j.contains("position") && !ReadVec3(j["position"], n.position))
-        return error = n.path + ": position: expected [x, y, z]", false;
+        return error = n.path + ": position: expected [x, y, z] (" + BoundsRule() + ")", false;
     if (j.contains("rotation")) {
         Vec3 e;
         if (!ReadVec3(j["rotation"], e)) return error = n.path + ": rotation: expected [x, y, z] degrees", false;
         n.rotation = Quat::Euler(e);
     }
-    if (j.contains("scale") && !ReadVec3(j["scale"], n.scale)) return error = n.path + ": scale: expected [x, y, z]", false;
+    if (j.contains("scale") && (!ReadVec3(j["scale"], n.scale) || std::fabs(n.scale.x) > kMaxTemplateScale ||
+                                std::fabs(n.scale.y) > kMaxTemplateScale || std::fabs(n.scale.z) > kMaxTemplateScale))
+        return error = n.path + ": scale: expected [x, y, z] within +-" + std::to_string(int(kMaxTemplateScale)), false;
     if (j.contains("components")) {
         if (!j["components"].is_array()) return error = n.path + ": components: expected an array", false;
         for (const auto& c : j["components"]) {
@@ -333,6 +370,10 @@ bool ParseNode(const Json& j, bool take, int parent, const std::string& parentPa
                 if (it.key() == "type") continue;
                 if (!type->FindField(it.key()))
                     return error = n.path + ": " + typeName + "." + it.key() + ": unknown field", false;
+                if (std::string bad = OutOfBoundsNumber(it.value()); !bad.empty())
+                    return error = n.path + ": " + typeName + "." + it.key() + ": " + bad + " is too large (" +
+                                   BoundsRule() + ")",
+                           false;
                 if (take) cd.fields[it.key()] = std::move(const_cast<Json&>(it.value()));
                 else cd.fields[it.key()] = it.value();
             }
@@ -346,7 +387,7 @@ bool ParseNode(const Json& j, bool take, int parent, const std::string& parentPa
     if (j.contains("children")) {
         if (!j["children"].is_array()) return error = path + ": children: expected an array", false;
         for (const auto& c : j["children"])
-            if (!ParseNode(c, take, index, path, nodes, error)) return false;
+            if (!ParseNode(c, take, index, path, nodes, error, includes)) return false;
     }
     return true;
 }
