@@ -52,7 +52,7 @@ private:
 };
 
 /// The game scene run headless on fixture levels, with a fresh save and SDK.
-class GameHarness {
+class GameHarness : public LevelPlay<GameHarness> {
 public:
     struct Options {
         std::vector<LevelSpec> levels;
@@ -88,26 +88,9 @@ public:
     InputSystem& Input() { return GetScene().GetSystem<InputSystem>(); }
 
     void Frame(float dt = kDt) { session->Frame(dt); }
-    void Run(float seconds, float dt = kDt) {
-        for (float t = 0; t < seconds; t += dt) Frame(dt);
-    }
-    /// Steps frames until `done` holds or `maxSeconds` of game time pass; returns `done()`.
-    bool RunUntil(const std::function<bool()>& done, float maxSeconds, float dt = kDt) {
-        for (float t = 0; t < maxSeconds && !done(); t += dt) Frame(dt);
-        return done();
-    }
-
     Vec2 Screen(Vec2 world) const { return session->WorldToScreen({world.x, world.y, 0}); }
     void Touch(InputEvent::Kind kind, int finger, Vec2 world) { Input().Feed({kind, finger, Screen(world), {}}); }
-    void Down(int finger, Vec2 world) { Touch(InputEvent::Kind::FingerDown, finger, world); }
-    void Move(int finger, Vec2 world) { Touch(InputEvent::Kind::FingerMove, finger, world); }
-    void Up(int finger, Vec2 world) { Touch(InputEvent::Kind::FingerUp, finger, world); }
 
-    double SandArea() { return test::SandArea(Ground()); }
-    bool IsSand(Vec2 p) { return test::IsSand(Ground(), p); }
-    std::vector<ClipperLib::Path> SandPaths() { return test::SandPaths(Ground()); }
-
-    static constexpr float kDt = 1.0f / 60.0f;
     std::unique_ptr<GameSession> session;
     bool started = false;
 

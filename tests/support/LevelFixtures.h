@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ground/Ground.h"
 #include "ground/GroundController.h"
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 
 namespace df::test {
 
@@ -96,5 +98,32 @@ inline std::vector<ClipperLib::Path> SandPaths(const GroundController& ground) {
         if (g) out.push_back(g->Path());
     return out;
 }
+
+/// What every fixture that plays a level offers its tests, on top of its own Frame(dt),
+/// Touch(kind, finger, world) and Ground().
+template <typename Play>
+class LevelPlay {
+public:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    void Run(float seconds, float dt = kDt) {
+        for (float t = 0; t < seconds; t += dt) Self().Frame(dt);
+    }
+    /// Steps frames until `done` holds or `maxSeconds` of game time pass; returns `done()`.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds, float dt = kDt) {
+        for (float t = 0; t < maxSeconds && !done(); t += dt) Self().Frame(dt);
+        return done();
+    }
+    void Down(int finger, Vec2 world) { Self().Touch(InputEvent::Kind::FingerDown, finger, world); }
+    void Move(int finger, Vec2 world) { Self().Touch(InputEvent::Kind::FingerMove, finger, world); }
+    void Up(int finger, Vec2 world) { Self().Touch(InputEvent::Kind::FingerUp, finger, world); }
+
+    double SandArea() { return test::SandArea(Self().Ground()); }
+    bool IsSand(Vec2 p) { return test::IsSand(Self().Ground(), p); }
+    std::vector<ClipperLib::Path> SandPaths() { return test::SandPaths(Self().Ground()); }
+
+private:
+    Play& Self() { return static_cast<Play&>(*this); }
+};
 
 }  // namespace df::test

@@ -19,7 +19,7 @@ namespace df::test {
 /// One fixture level in a bare scene: the balls manager and the ball materials as its only
 /// services, no game manager, no screens, no save and no SDK start-up. For tests of balls,
 /// ground and devices; touches are fed on the level plane, so no camera is needed.
-class LevelScene {
+class LevelScene : public LevelPlay<LevelScene> {
 public:
     struct Options {
         bool isBonus = false;
@@ -61,24 +61,8 @@ public:
     bool Ready() const { return _level.Get() != nullptr; }
 
     void Frame(float dt = kDt) { _scene->Frame(dt); }
-    void Run(float seconds, float dt = kDt) {
-        for (float t = 0; t < seconds; t += dt) Frame(dt);
-    }
-    bool RunUntil(const std::function<bool()>& done, float maxSeconds, float dt = kDt) {
-        for (float t = 0; t < maxSeconds && !done(); t += dt) Frame(dt);
-        return done();
-    }
-
     void Touch(InputEvent::Kind kind, int finger, Vec2 world) { Input().Feed({kind, finger, {}, world}); }
-    void Down(int finger, Vec2 world) { Touch(InputEvent::Kind::FingerDown, finger, world); }
-    void Move(int finger, Vec2 world) { Touch(InputEvent::Kind::FingerMove, finger, world); }
-    void Up(int finger, Vec2 world) { Touch(InputEvent::Kind::FingerUp, finger, world); }
 
-    double SandArea() { return test::SandArea(Ground()); }
-    bool IsSand(Vec2 p) { return test::IsSand(Ground(), p); }
-    std::vector<ClipperLib::Path> SandPaths() { return test::SandPaths(Ground()); }
-
-    static constexpr float kDt = 1.0f / 60.0f;
     std::string error;
 
 private:
