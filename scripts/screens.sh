@@ -34,15 +34,23 @@ export game sim full data root
 # is tapped and when the result screen is up; the window replay taps the truck the same way.
 shoot_level() {
     local level=$1 solution="$root/assets/Solutions/$1.json" slug=${1// /_}
-    local dir="$data/$slug"
+    local dir="$data/$slug" config=()
+    # Levels that only a remote configuration brings into the game are shot under it.
+    case "$level" in
+        "Level Bonus Snowball"*) config=(--remote-config "$root/tests/fixtures/new-bonus-levels.json") ;;
+        "Level Shake")
+            config=(--remote-config "$root/tests/fixtures/Shake/config.json")
+            solution="$root/tests/fixtures/Shake/Level Shake.json"
+            ;;
+    esac
     mkdir -p "$dir"
     if [ ! -f "$solution" ]; then
-        "$game" --data-dir "$dir" --level "$level" --shot "90:$full/$slug-start.png" >/dev/null 2>&1 ||
+        "$game" --data-dir "$dir" "${config[@]}" --level "$level" --shot "90:$full/$slug-start.png" >/dev/null 2>&1 ||
             echo "screens.sh: $level did not draw" >&2
         return
     fi
     local result tapped frames
-    result=$("$sim" --data-dir "$dir/sim" play --level "$level" --replay "$solution" 2>/dev/null | tail -1)
+    result=$("$sim" --data-dir "$dir/sim" "${config[@]}" play --level "$level" --replay "$solution" 2>/dev/null | tail -1)
     tapped=$(sed -n 's/.*"tappedFrame":\([0-9]*\).*/\1/p' <<<"$result")
     frames=$(sed -n 's/.*"frames":\([0-9]*\).*/\1/p' <<<"$result")
     local shots=(--shot "90:$full/$slug-start.png")
@@ -56,7 +64,7 @@ shoot_level() {
         shots+=(--shot "$((frames > 90 ? frames : 91)):$full/$slug-finish.png")
         echo "screens.sh: $level's solution did not finish it: $result" >&2
     fi
-    "$game" --data-dir "$dir/game" --replay "$solution" "${shots[@]}" >/dev/null 2>&1 ||
+    "$game" --data-dir "$dir/game" "${config[@]}" --replay "$solution" "${shots[@]}" >/dev/null 2>&1 ||
         echo "screens.sh: $level did not draw" >&2
 }
 
