@@ -327,9 +327,9 @@ def _(c):
 
 @chunk("Chunk Horizontal Bars", 10, "Staggered stone bars: weave the channel between them from one gap to the next.")
 def _(c):
-    c.rock(-1.7, 7.6, 5.6, 0.35, base="Bar")
-    c.rock(1.7, 5.0, 5.6, 0.35, base="Bar")
-    c.rock(-1.7, 2.4, 5.6, 0.35, base="Bar")
+    c.rock(-2.1, 7.6, 4.8, 0.35, base="Bar")
+    c.rock(2.1, 5.0, 4.8, 0.35, base="Bar")
+    c.rock(-2.1, 2.4, 4.8, 0.35, base="Bar")
     c.pocket(2.8, 6.4, 6)
 
 
@@ -593,11 +593,11 @@ def _(c):
 
 @chunk("Chunk Holes ZigZag", 13, "Shelves from alternate sides, each with a pit at its low end: dig off the shelf before the pit.")
 def _(c):
-    c.bar(-4.5, 10.4, 1.4, 9.0)
-    c.pit(2.6, 8.0)
-    c.bar(4.5, 6.8, -1.4, 5.4)
-    c.pit(-2.6, 4.4)
-    c.pocket(3.0, 10.6, 5)
+    c.bar(-4.5, 10.4, 0.8, 9.2)
+    c.pit(3.3, 7.6)
+    c.bar(4.5, 6.8, -0.8, 5.6)
+    c.pit(-3.3, 4.0)
+    c.pocket(-3.0, 11.3, 5)
 
 
 @chunk("Chunk ZigZag Holes", 12, "A zigzag of open tunnels past pits: follow the tunnels, not the pits beside them.")
