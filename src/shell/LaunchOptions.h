@@ -27,6 +27,7 @@ struct LaunchOptions {
     bool autoDig = false;       // sim play: dig with the automatic digger
     std::string generated;      // sim check: "FROM-TO", the generated levels of those indexes
     bool verbose = false;
+    bool debugPanel = false;    // the testers' panel in a release build too
     int economyThrough = 30;    // sim economy: last level index (0-based) reported
     int economyStars = 3;       // sim economy: stars of every simulated win
     std::vector<std::string> saveSets;  // sim save --set: KEY=VALUE, applied in order
