@@ -5,6 +5,7 @@
 #include "balls/BallsMaterialManager.h"
 #include "platform/animation/AnimationBindings.h"
 #include "platform/render/Material.h"
+#include "shell/ChunkArt.h"
 #include "shell/ContentMaterials.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -139,6 +140,7 @@ void GameContent::Register() {
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
     DeviceArt::Register();
+    ChunkArt::Register();
     DeviceContent::Register();
     RegisterBindings();
 }
