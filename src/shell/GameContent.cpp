@@ -14,6 +14,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "shell/BallSkinArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
 
@@ -138,6 +139,7 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
+    BallSkinArt::Register();
     DeviceArt::Register();
     DeviceContent::Register();
     RegisterBindings();
