@@ -1,9 +1,11 @@
 #include "balls/ColorSchemeManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderLibrary.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 
@@ -55,7 +57,23 @@ void ColorSchemeManager::Take(Material& target, const std::shared_ptr<Material>&
     target.Properties() = scheme->Properties();
 }
 
-void ColorSchemeManager::SetNeoneEffect(bool on) { GetScene().GetSystem<RenderSettings>().bloom.enabled = on; }
+void ColorSchemeManager::SetNeoneEffect(bool on) {
+    GetScene().GetSystem<RenderSettings>().bloom.enabled = on;
+    GameObject* camObj = GetScene().FindWithTag("MainCamera");
+    Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
+    if (!cam) return;
+    if (on && !_skySaved) {
+        _skySaved = true;
+        _skyBottom = cam->backgroundColor;
+        _skyTop = cam->backgroundTop;
+        cam->backgroundColor = NeoneSkyBottom;
+        cam->backgroundTop = NeoneSkyTop;
+    } else if (!on && _skySaved) {
+        _skySaved = false;
+        cam->backgroundColor = _skyBottom;
+        cam->backgroundTop = _skyTop;
+    }
+}
 
 bool ColorSchemeManager::NeoneEffectOn() const { return GetScene().GetSystem<RenderSettings>().bloom.enabled; }
 

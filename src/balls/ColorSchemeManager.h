@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
 namespace df {
@@ -35,6 +36,9 @@ public:
 
     std::vector<MaterialInScheme> Materials;
     std::vector<MaterialInSchemeNames> MaterialNames;
+    /// The sky under the neon scheme: night, so the glow reads.
+    Color NeoneSkyBottom = Color::Hex(0x2a1f5c);
+    Color NeoneSkyTop = Color::Hex(0x0d0b24);
 
     void Awake() override;
     static void Describe(FieldList<ColorSchemeManager>& f);
@@ -60,6 +64,10 @@ private:
 
     bool forceNeoneScheme = false;
     int currentSchemeNum = 0;
+    // The sky the camera had before the neon night fell over it.
+    bool _skySaved = false;
+    Color _skyBottom;
+    Color _skyTop;
 };
 
 }  // namespace df

@@ -671,12 +671,12 @@ void RegisterSchemes() {
     copy("Back", "Back Desert");
     copy("Wall", "Wall Desert");
     const Scheme schemes[] = {
-        {"Coral", Color::Hex(0xf2a48a), Color::Hex(0x9b4f48), {1.0f, 0.8f, 0.76f, 1}},
-        {"Moon", Color::Hex(0xc9d2e2), Color::Hex(0x5d6785), {0.8f, 0.86f, 1.0f, 1}},
-        {"Mint", Color::Hex(0xb9e2b0), Color::Hex(0x4f7f5a), {0.8f, 1.0f, 0.82f, 1}},
-        {"Gold", Color::Hex(0xffd36b), Color::Hex(0xc98a2b), {1.05f, 0.95f, 0.62f, 1}},
+        {"Coral", Color::Hex(0xe38c72), Color::Hex(0x9b4f48), {1.0f, 0.8f, 0.76f, 1}},
+        {"Moon", Color::Hex(0xa3adbf), Color::Hex(0x5d6785), {0.8f, 0.86f, 1.0f, 1}},
+        {"Mint", Color::Hex(0x9ccc92), Color::Hex(0x4f7f5a), {0.8f, 1.0f, 0.82f, 1}},
+        {"Gold", Color::Hex(0xe0a93a), Color::Hex(0xc98a2b), {1.05f, 0.95f, 0.62f, 1}},
         {"Neon", Color::Hex(0x2f2a66), Color::Hex(0x15123a), {1.3f, 0.45f, 1.5f, 1}},
-        {"Clay", Color::Hex(0xe9e4dc), Color::Hex(0x9a8f82), {0.95f, 0.95f, 0.95f, 1}},
+        {"Clay", Color::Hex(0xc9c4bc), Color::Hex(0x9a8f82), {0.95f, 0.95f, 0.95f, 1}},
         {"Night", Color::Hex(0x6b6f93), Color::Hex(0x262838), {0.6f, 0.62f, 0.8f, 1}},
     };
     uint64_t seed = 40;
