@@ -15,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "shell/BallSkinArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
 
@@ -139,6 +140,7 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
+    BallSkinArt::Register();
     DeviceArt::Register();
     ChunkArt::Register();
     DeviceContent::Register();
