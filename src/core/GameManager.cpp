@@ -85,7 +85,11 @@ void GameManager::Init() {
     _eventsManager = std::make_unique<EventsManager>();
     GetScene().RegisterService(*_eventsManager, *this);
     GetScene().RegisterService<BaseEventsManager>(*_eventsManager, *this);
-    _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
+    auto config = Mavlo::gameConfig();
+    _forceRestartController = std::make_unique<ForceRestartController>(
+        GetScene(), *_eventsManager, *_analytics,
+        ForceRestartController::Durations{config->stuckInputDuration, config->stuckBallsIdleDuration,
+                                          config->stuckImpossibleDuration});
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;
     active.gameData = [this] { return _data.get(); };
