@@ -16,6 +16,7 @@
 #include "platform/ui/Graphic.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
+#include "shell/MechanismArt.h"
 
 namespace df {
 namespace {
@@ -140,6 +141,7 @@ void GameContent::Register() {
     RegisterMaterials();
     DeviceArt::Register();
     DeviceContent::Register();
+    MechanismArt::Register();
     RegisterBindings();
 }
 

@@ -19,6 +19,15 @@ void RotatingThing::Describe(FieldList<RotatingThing>& f) {
     f("Line", &RotatingThing::Line)("targetAngle", &RotatingThing::targetAngle);
 }
 
+namespace {
+// The dial's angles count from its parent's up axis, so a template may hang a dial upside down.
+float ParentAngle(const Transform& t) { return t.Parent() ? t.Parent()->EulerAngles().z : 0.0f; }
+Vec2 Turned(Vec2 v, float degrees) {
+    float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+}  // namespace
+
 void RotatingThing::Start() {
     mainCamera = Camera::Main(GetScene());
     _drive.Reset();
@@ -31,8 +40,8 @@ void RotatingThing::Start() {
     const Vec3 centre = GetTransform().Position();
     std::vector<Vec3> points;
     for (int j = 0; j < m; ++j) {
-        float a = (minAngle + (maxAngle - minAngle) * static_cast<float>(j) / static_cast<float>(m)) * kDeg2Rad;
-        Vec2 up{-std::sin(a), std::cos(a)};
+        float a = minAngle + (maxAngle - minAngle) * static_cast<float>(j) / static_cast<float>(m);
+        Vec2 up = Turned({0, 1}, ParentAngle(GetTransform()) + a);
         points.push_back(centre + Vec3{up * r, -FrontOffset});
     }
     line->useWorldSpace = true;
@@ -42,7 +51,7 @@ void RotatingThing::Start() {
 void RotatingThing::OnDrag(const PointerEventData& event) {
     std::optional<Vec2> finger = LevelPlane::PointerPoint(event, mainCamera.Get());
     if (!finger) return;
-    Vec2 v = *finger - GetTransform().Position().xy();
+    Vec2 v = Turned(*finger - GetTransform().Position().xy(), -ParentAngle(GetTransform()));
     if (v.SqrLength() < 1e-10f) return;
     // Counter-clockwise from up to the finger: the dial's up axis turns to point at it.
     float angle = std::atan2(-v.x, v.y) * kRad2Deg;

@@ -11,8 +11,8 @@ class Camera;
 class LineRenderer;
 
 /// The dial: a part the player turns by dragging, its up axis following the finger between
-/// minAngle and maxAngle (degrees, counter-clockwise from straight up). A dotted arc shows how
-/// far it goes.
+/// minAngle and maxAngle (degrees, counter-clockwise from its parent's up axis, straight up for
+/// a dial standing in the level). A dotted arc shows how far it goes.
 class RotatingThing : public Component, public IDragHandler {
 public:
     float minAngle = -30.0f;
