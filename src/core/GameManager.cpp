@@ -21,6 +21,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
@@ -74,6 +75,9 @@ void GameManager::OnDestroy() {
 
 void GameManager::Init() {
     sessionData = SessionData{};
+    debugData = GlobalDebugData{};
+    if (Prefs::HasStore())
+        debugData.subscriptionActive = Prefs::Store().GetInt(GlobalDebugData::KeySubscriptionActive, 0) == 1;
     _analytics = std::make_unique<df::AnalyticsManager>();
     _levelLoader = GetGameObject().GetComponent<LevelLoader>();
     std::vector<Data::BallLook> looks;
@@ -97,6 +101,7 @@ void GameManager::Init() {
     active.baseEvents = [this]() -> BaseEventsManager* { return _eventsManager.get(); };
     active.gameEvents = [this] { return _eventsManager.get(); };
     active.session = [this] { return &sessionData; };
+    active.debugData = [this] { return &debugData; };
     active.random = [this] { return &GetScene().GetRandom(); };
     active.restyleBalls = [this] {
         if (!GetScene().FindService<df::BallsMaterialManager>()) return false;

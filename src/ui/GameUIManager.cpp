@@ -26,9 +26,16 @@ namespace df {
 
 static const ComponentRegistration<GameUIManager> kUi("GameUIManager", &GameUIManager::Describe);
 
+#ifdef NDEBUG
+bool GameUIManager::isDebugBuild = false;
+#else
+bool GameUIManager::isDebugBuild = true;
+#endif
+
 void GameUIManager::Describe(FieldList<GameUIManager>& f) {
     f("winAnimationTimeout", &GameUIManager::winAnimationTimeout)("hudPanel", &GameUIManager::hudPanel);
     f("resultPanel", &GameUIManager::resultPanel)("forceRestartPanel", &GameUIManager::forceRestartPanel);
+    f("debugPanel", &GameUIManager::debugPanel);
 }
 
 void GameUIManager::Awake() {
@@ -82,6 +89,8 @@ void GameUIManager::Build() {
             if (ForceRestartPanel* p = _forceRestart.Get()) p->Init();
             else Log::Error("Panel " + panel->Name() + " has no ForceRestartPanel component");
         }
+
+    if (const Template* t = isDebugBuild ? debugPanel.Get() : nullptr) scene.Instantiate(*t, &canvas->GetTransform());
 
     auto* sounds = scene.CreateObject("UI Sounds", &GetTransform());
     _driveOff = sounds->AddComponent<AudioSource>();

@@ -27,6 +27,9 @@ public:
     TemplateRef hudPanel{"Panels/Hud"};
     TemplateRef resultPanel{"Panels/Result"};
     TemplateRef forceRestartPanel{"Panels/ForceRestart"};
+    TemplateRef debugPanel{"Panels/Debug"};
+    /// Debug builds carry the testers' panel; a release build gets it with --debug-panel.
+    static bool isDebugBuild;
 
     void Awake() override;
     void OnLevelStarted() override;
