@@ -18,6 +18,7 @@
 #include "shell/BallSkinArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
+#include "shell/MechanismArt.h"
 
 namespace df {
 namespace {
@@ -144,6 +145,7 @@ void GameContent::Register() {
     DeviceArt::Register();
     ChunkArt::Register();
     DeviceContent::Register();
+    MechanismArt::Register();
     RegisterBindings();
 }
 
