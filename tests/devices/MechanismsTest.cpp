@@ -12,8 +12,10 @@
 #include "devices/mechanisms/Mover.h"
 #include "devices/mechanisms/MovingThing.h"
 #include "devices/mechanisms/Rotator.h"
+#include "devices/mechanisms/RotatingSound.h"
 #include "devices/mechanisms/RotatingThing.h"
 #include "events/ScreenState.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/LineRenderer.h"
 #include "support/LevelScene.h"
 
@@ -373,6 +375,41 @@ TEST(MoverTest, ItMovesAlongItsOwnAxesOrTheWorldsAsSet) {
         EXPECT_NEAR(p.x, c.afterOneSecond.x, tolerance);
         EXPECT_NEAR(p.y, c.afterOneSecond.y, tolerance);
     }
+}
+
+TEST(RotatingSoundTest, ClicksInQuickSuccessionFallInPitchAndAPauseRestoresIt) {
+    Scene scene("Clicks", 1);
+    GameObject* wheel = scene.CreateObject("Wheel");
+    auto* click = wheel->AddComponent<AudioSource>();
+    click->SetClipName("click");
+    auto* sound = wheel->AddComponent<RotatingSound>();
+    sound->AngleToClick = 15.0f;
+    sound->ClickSound = click;
+    auto turnTo = [&](float degrees) {
+        wheel->GetTransform().SetLocalEulerAngles({0, 0, degrees});
+        scene.Frame(0.1f);
+    };
+    scene.Frame(0.1f);
+    struct Step {
+        float angle;
+        float pitch;  // after the frame; the pitch of the last click
+    };
+    const Step steps[] = {
+        {10, 1.0f},    // not far enough from 0: no click, the pitch untouched
+        {20, 1.0f},    // first click, long after any other: full pitch
+        {40, 0.95f},   // 0.1 s later: falls by 0.05
+        {60, 0.9f},    //
+        {70, 0.9f},    // only 10 degrees on: no click
+        {-100, 0.85f}, // a turn the other way clicks as well
+    };
+    for (const Step& st : steps) {
+        turnTo(st.angle);
+        EXPECT_NEAR(click->Pitch(), st.pitch, 1e-5f) << "at " << st.angle;
+    }
+    for (int i = 0; i < 12; ++i) scene.Frame(0.1f);  // 1.2 s without a click
+    turnTo(-60);
+    EXPECT_NEAR(click->Pitch(), 1.0f, 1e-5f) << "after a pause the next click is at full pitch again";
+    EXPECT_TRUE(click->IsPlaying());
 }
 
 }  // namespace
