@@ -16,6 +16,7 @@
 #include "devices/mechanisms/RotatingThing.h"
 #include "events/ScreenState.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/InputRecording.h"
 #include "platform/render/LineRenderer.h"
 #include "support/LevelScene.h"
 
@@ -212,6 +213,38 @@ TEST(SliderTest, DraggedBeyondItsEndItStopsThereCuttingBehindItThroughGravelAndT
     game.Up(0, {-1.4f, 8.2f});
     game.Frame();
     EXPECT_FALSE(game.IsSand({-1.4f, 8.8f}));
+}
+
+TEST(SliderTest, ARecordingKeepsTheDragOfItsKnobAndItsReplayMovesTheSliderAlike) {
+    auto play = [](const InputRecording* replay, InputRecording* record) {
+        LevelScene game(LevelSpec{"Slider", 10.0f, 3.0f, 4.0f, {kGravel, SliderJson()}});
+        if (record) game.GetScene().GetSystem<TouchRecorder>();
+        if (replay) {
+            for (const auto& e : replay->events) {
+                while (game.GetScene().GetTime().FrameCount() + 1 < e.frame) game.Frame();
+                game.Touch(e.kind, e.finger, e.at);
+            }
+        } else {
+            game.Down(0, {0, 8.5f});
+            game.Frame();
+            for (int i = 1; i <= 10; ++i) {
+                game.Move(0, {0.1f * static_cast<float>(i), 8.5f - 0.3f * static_cast<float>(i)});
+                game.Frame();
+            }
+            game.Up(0, {1.0f, 5.5f});
+        }
+        game.Run(1.0f);
+        if (record) *record = game.GetScene().GetSystem<TouchRecorder>().recording;
+        return game.CurrentLevel().GetTransform().Find("Slider/Head")->Position();
+    };
+    InputRecording recording;
+    Vec3 live = play(nullptr, &recording);
+    ASSERT_GE(recording.events.size(), 3u) << "the drag of the knob is recorded like a stroke on sand";
+    EXPECT_EQ(recording.events.front().kind, InputEvent::Kind::FingerDown);
+    EXPECT_NEAR(live.y, 5.5f, 1e-3f);
+    Vec3 replayed = play(&recording, nullptr);
+    EXPECT_NEAR(replayed.x, live.x, 1e-4f);
+    EXPECT_NEAR(replayed.y, live.y, 1e-4f);
 }
 
 // A dial at (0, 7) whose knob sits one unit above it, turning between -30 and 30 degrees.
