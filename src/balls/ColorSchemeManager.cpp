@@ -58,7 +58,10 @@ void ColorSchemeManager::Take(Material& target, const std::shared_ptr<Material>&
 }
 
 void ColorSchemeManager::SetNeoneEffect(bool on) {
-    GetScene().GetSystem<RenderSettings>().bloom.enabled = on;
+    BloomSettings& bloom = GetScene().GetSystem<RenderSettings>().bloom;
+    bloom.enabled = on;
+    // Low enough that the balls' lit sides glow against the night.
+    if (on) bloom.threshold = NeoneBloomThreshold;
     GameObject* camObj = GetScene().FindWithTag("MainCamera");
     Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
     if (!cam) return;

@@ -39,6 +39,7 @@ public:
     /// The sky under the neon scheme: night, so the glow reads.
     Color NeoneSkyBottom = Color::Hex(0x2a1f5c);
     Color NeoneSkyTop = Color::Hex(0x0d0b24);
+    float NeoneBloomThreshold = 0.65f;
 
     void Awake() override;
     static void Describe(FieldList<ColorSchemeManager>& f);

@@ -670,6 +670,14 @@ void RegisterSchemes() {
     copy("Sand", "Sand Desert");
     copy("Back", "Back Desert");
     copy("Wall", "Wall Desert");
+    // The world behind keeps its daylight in every scheme but neon, where it sinks into the night.
+    copy("Scenery", "Scenery Day");
+    auto night = std::make_shared<Material>(*RenderLibrary::FindMaterial("Scenery"));
+    night->SetColor("_LColor", Color::Hex(0x5a4f9a));
+    night->SetColor("_SColor", Color::Hex(0x231d4a));
+    night->SetColor("_LightColor", Color::Hex(0x5a4f9a));
+    night->SetColor("_ShadowColor", Color::Hex(0x231d4a));
+    RenderLibrary::RegisterMaterial("Scenery Neon", night);
     const Scheme schemes[] = {
         {"Coral", Color::Hex(0xe38c72), Color::Hex(0x9b4f48), {1.0f, 0.8f, 0.76f, 1}},
         {"Moon", Color::Hex(0xa3adbf), Color::Hex(0x5d6785), {0.8f, 0.86f, 1.0f, 1}},
@@ -746,6 +754,13 @@ void Register() {
         manager.ballStyles = b.styles;
         manager.ballSecondMaterial = b.secondMaterial;
         manager.ballEffects = b.effects;
+        // The shop's pictures of the effects: a plain ball in the effect's colour.
+        const uint32_t effectColours[][2] = {{0xffd34d, 0xb86e14}, {0xff8fab, 0xd63384}, {0xa8e6ff, 0x5aa9d6}, {0xc77dff, 0x3c1f7a}};
+        for (size_t e = 1; e < manager.ballEffects.size() && e <= 4; ++e)
+            if (!manager.ballEffects[e]->Icon) {
+                Color light = Color::Hex(effectColours[e - 1][0]), shadow = Color::Hex(effectColours[e - 1][1]);
+                manager.ballEffects[e]->Icon = Texture::Lazy(128, 128, [=] { return SkinPicture(0, light, shadow, 128); });
+            }
         // The shop's pictures are drawn on first use, on the palette's red.
         for (size_t i = 0; i < manager.ballStyles.size(); ++i) {
             int id = static_cast<int>(i);
