@@ -47,6 +47,11 @@ void ColorSchemeManager::Awake() {
     }
 }
 
+void ColorSchemeManager::OnDestroy() {
+    for (MaterialInScheme& m : Materials)
+        if (!m.Schemes.empty()) Take(*m.MaterialToChange, m.Schemes[0]);
+}
+
 int ColorSchemeManager::SchemesCount() const {
     return Materials.empty() ? 0 : static_cast<int>(Materials[0].Schemes.size());
 }

@@ -42,6 +42,8 @@ public:
     float NeoneBloomThreshold = 0.65f;
 
     void Awake() override;
+    /// The shared materials go back to the first scheme: other scenes use them too.
+    void OnDestroy() override;
     static void Describe(FieldList<ColorSchemeManager>& f);
 
     int SchemesCount() const;

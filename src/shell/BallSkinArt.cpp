@@ -174,12 +174,13 @@ Color Polka(Vec3 d) {
 }
 
 Color BeachBall(Vec3 d) {
-    // Six gores from pole to pole, every other one white, with the valve cap on top.
+    // Six gores from pole to pole: white, the ball's own colour, sunny yellow, twice round; and
+    // the valve cap on top.
     if (d.y > 0.9f) return kWhite;
     float theta = std::atan2(d.x, -d.z) + kPi;
-    int gore = static_cast<int>(theta / (2.0f * kPi) * 6.0f);
-    if (gore % 2 == 0) return kWhite;
-    return gore == 3 ? Color::Hex(0xffc23d) : kClear;
+    int gore = static_cast<int>(theta / (2.0f * kPi) * 6.0f + 0.5f) % 6;
+    if (gore % 3 == 0) return kWhite;
+    return gore % 3 == 2 ? Color::Hex(0xffc23d) : kClear;
 }
 
 Color Zigzag(Vec3 d) {
