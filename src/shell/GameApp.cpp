@@ -11,6 +11,7 @@
 #include "platform/input/InputRecording.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
+#include "shell/GeneratedLevelCheck.h"
 #include "shell/LevelChecker.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
@@ -124,6 +125,7 @@ int PlayHeadless(const LaunchOptions& options) {
     play.level = *options.level;
     play.seed = options.seed;
     play.seconds = options.seconds;
+    play.autoDig = options.autoDig;
     if (!options.replay.empty()) {
         std::string error;
         play.recording = InputRecording::Load(options.replay, error);
@@ -153,7 +155,10 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::Economy: return PrintEconomy(options);
         case SimCommand::City: return RunCityTool(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
-        case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);
+        case SimCommand::Check:
+            SdkBootstrap::Init(options);
+            if (!options.generated.empty()) return RunGeneratedCheck(options.generated, std::cout, std::cerr);
+            return RunLevelCheck(std::cout);
         case SimCommand::None: break;
     }
     std::cerr << "dunefall-sim: no command given (see --help)\n";

@@ -5,6 +5,7 @@
 #include "balls/BallsMaterialManager.h"
 #include "platform/animation/AnimationBindings.h"
 #include "platform/render/Material.h"
+#include "shell/ChunkArt.h"
 #include "shell/ContentMaterials.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,6 +18,7 @@
 #include "shell/BallSkinArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
+#include "shell/MechanismArt.h"
 
 namespace df {
 namespace {
@@ -141,7 +143,9 @@ void GameContent::Register() {
     RegisterMaterials();
     BallSkinArt::Register();
     DeviceArt::Register();
+    ChunkArt::Register();
     DeviceContent::Register();
+    MechanismArt::Register();
     RegisterBindings();
 }
 

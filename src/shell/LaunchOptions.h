@@ -28,6 +28,8 @@ struct LaunchOptions {
     int height = 960;
     bool headless = false;
     double seconds = 30.0;      // sim: simulated seconds to play at most
+    bool autoDig = false;       // sim play: dig with the automatic digger
+    std::string generated;      // sim check: "FROM-TO", the generated levels of those indexes
     bool verbose = false;
     bool debugPanel = false;    // the testers' panel in a release build too
     int economyThrough = 30;    // sim economy: last level index (0-based) reported
