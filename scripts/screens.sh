@@ -85,7 +85,26 @@ shoot_key() {
     "$game" --data-dir "$data/key-$name" --debug-panel --replay "$data/key-$name/keys.json" --shot "100:$full/popup-$name.png" \
         >/dev/null 2>&1 || echo "screens.sh: the $name popup did not draw" >&2
 }
-export -f shoot_level shoot_hud shoot_key
+# The ball collection: every skin on a ball (large, at phone size, waiting grey); each effect
+# on Level 3 while its balls pour down; colour schemes on Level 5 (ordinary ones, bonus, neon).
+shoot_balls() {
+    mkdir -p "$data/balls"
+    "$game" --data-dir "$data/balls" --ball-sheet "$full/balls-skins.png" --width 1000 --height 1100 >/dev/null 2>&1 ||
+        echo "screens.sh: the ball sheet did not draw" >&2
+}
+shoot_effect() {
+    local effect=$1
+    mkdir -p "$data/effect-$effect"
+    "$game" --data-dir "$data/effect-$effect" --replay "$root/assets/Solutions/Level 3.json" --effect "$effect" --skin 3 \
+        --shot "170:$full/balls-effect-$effect.png" >/dev/null 2>&1 || echo "screens.sh: effect $effect did not draw" >&2
+}
+shoot_scheme() {
+    local scheme=$1
+    mkdir -p "$data/scheme-$scheme"
+    "$game" --data-dir "$data/scheme-$scheme" --level "Level 5" --scheme "$scheme" --shot "90:$full/balls-scheme-$scheme.png" \
+        >/dev/null 2>&1 || echo "screens.sh: scheme $scheme did not draw" >&2
+}
+export -f shoot_level shoot_hud shoot_key shoot_balls shoot_effect shoot_scheme
 
 if [ $# -gt 0 ]; then
     levels=("$@")
@@ -104,7 +123,10 @@ jobs=${SCREENS_JOBS:-2}
     for l in "${levels[@]}"; do printf 'level\t%s\n' "$l"; done
     printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
     printf 'key\tforce-restart\tback\nkey\tdebug\tdebug\n'
-} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
+    printf 'balls\n'
+    for e in 0 1 2 3; do printf 'effect\t%s\n' "$e"; done
+    for c in 0 1 2 3 4 5; do printf 'scheme\t%s\n' "$c"; done
+} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; balls) shoot_balls ;; effect) shoot_effect "$a" ;; scheme) shoot_scheme "$a" ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
 
 # Thumbnails: each level a column of start, finish and result, seven levels to a sheet.
 tile() {  # out, columns, thumbnail box, then "file|label" pairs
@@ -137,6 +159,11 @@ tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9
     "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
     "$full/Level_3-result.png|result panel (Level 3)" "$full/popup-force-restart.png|stuck: restart offer" \
     "$full/popup-debug.png|debug panel (testers)"
+tile "$sheet/balls.png" 1 1000x1100 "$full/balls-skins.png|the 27 skins: large, at phone size, waiting"
+tile "$sheet/balls-looks.png" 5 240x427 "$full/balls-effect-0.png|effect 0: golden" "$full/balls-effect-1.png|effect 1: paint" \
+    "$full/balls-effect-2.png|effect 2: liquid" "$full/balls-effect-3.png|effect 3: neon" \
+    "$full/balls-scheme-0.png|scheme 0: desert" "$full/balls-scheme-1.png|scheme 1: coral" "$full/balls-scheme-2.png|scheme 2: moon" \
+    "$full/balls-scheme-3.png|scheme 3: mint" "$full/balls-scheme-4.png|bonus scheme" "$full/balls-scheme-5.png|neon scheme"
 # The style guide's reference crops (docs/art.md), from the same shots.
 art=$root/docs/art
 mkdir -p "$art"
