@@ -9,6 +9,7 @@
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
 #include "shell/LevelChecker.h"
+#include "shell/Campaign.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -146,7 +147,8 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::Economy: return PrintEconomy(options);
         case SimCommand::City: return RunCityTool(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
-        case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);
+        case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(options, std::cout);
+        case SimCommand::Campaign: return RunCampaignTool(options, std::cout);
         case SimCommand::None: break;
     }
     std::cerr << "dunefall-sim: no command given (see --help)\n";
