@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <map>
 #include <set>
 
 #include "levels/LevelConfigEntry.h"
@@ -94,12 +95,13 @@ std::vector<SolutionVariant> SolutionSlack::Variants(const InputRecording& solut
 }
 
 std::string SlackReport::Line() const {
-    std::string line = name + ": ";
+    std::string line = name + (lists.empty() ? "" : " [" + lists + "]") + ": ";
     if (!error.empty()) return line + error;
     char text[200];
-    std::snprintf(text, sizeof(text), "slack %d/%d won, stars 3:%d 2:%d 1:%d 0:%d (solution: %s, %d star(s), %.1f s, %d/%d delivered)",
+    std::snprintf(text, sizeof(text),
+                  "slack %d/%d won, stars 3:%d 2:%d 1:%d 0:%d (solution: %s, %d star(s), %.1f s, %d/%d delivered, %d to win)",
                   won, variants, stars[3], stars[2], stars[1], stars[0], solution.won ? "won" : "NOT WON", solution.stars,
-                  solution.simulatedSeconds, solution.delivered, solution.ballsOnStart);
+                  solution.simulatedSeconds, solution.delivered, solution.ballsOnStart, solution.ballsToWin);
     line += text;
     for (size_t i = 0; i < lost.size(); ++i) line += (i == 0 ? "; lost: " : ", ") + lost[i];
     return line;
@@ -140,7 +142,19 @@ SlackReport CheckSolutionSlack(const std::string& name) {
 
 int RunSlackCheck(const std::string& level, std::ostream& out) {
     Data::LevelConfig catalogue = LevelLoader::EffectiveCatalogue(LevelConfigEntry().GetValue());
+    // Each hand-made level once, in catalogue order, with the lists that name it ("main 3, fallback 1").
     std::vector<std::string> names;
+    std::map<std::string, std::string> lists;
+    const std::pair<const std::vector<std::string>*, const char*> kLists[] = {
+        {&catalogue.levels, "main"}, {&catalogue.bonusLevels, "bonus"}, {&catalogue.fallbackLevels, "fallback"}};
+    for (const auto& [list, label] : kLists)
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string& name = (*list)[i];
+            if (name.find(':') != std::string::npos) continue;
+            auto [it, added] = lists.try_emplace(name);
+            if (added) names.push_back(name);
+            it->second += (it->second.empty() ? "" : ", ") + std::string(label) + " " + std::to_string(i + 1);
+        }
     if (!level.empty()) {
         std::string name = level;
         if (auto index = GameSession::ResolveLevel(level)) {
@@ -150,17 +164,13 @@ int RunSlackCheck(const std::string& level, std::ostream& out) {
             }
             name = catalogue.levels[static_cast<size_t>(*index)];
         }
-        names.push_back(name);
-    } else {
-        std::set<std::string> seen;
-        for (const auto* list : {&catalogue.levels, &catalogue.bonusLevels, &catalogue.fallbackLevels})
-            for (const auto& name : *list)
-                if (name.find(':') == std::string::npos && seen.insert(name).second) names.push_back(name);
+        names = {name};
     }
     int status = 0;
     int levels = 0, full = 0;
     for (const auto& name : names) {
         SlackReport report = CheckSolutionSlack(name);
+        report.lists = lists.count(name) ? lists[name] : "";
         out << report.Line() << "\n" << std::flush;
         if (!level.empty() && report.error.rfind("Unknown level", 0) == 0) return 2;
         if (!report.error.empty()) continue;

@@ -40,6 +40,8 @@ public:
 /// What the slack check found for one level.
 struct SlackReport {
     std::string name;
+    /// The catalogue lists naming it ("main 3, fallback 1"); empty for a level outside them.
+    std::string lists;
     /// Empty when the level was checked; otherwise why not (no solution, unknown level).
     std::string error;
     /// The solution as recorded.
@@ -51,7 +53,8 @@ struct SlackReport {
     /// The variants that lost, by name.
     std::vector<std::string> lost;
 
-    /// "Level 3: slack 9/9 won, stars 3:9 2:0 1:0 0:0 (solution: 3 stars, 4.1 s, 35/40 delivered)".
+    /// "Level 3 [main 3]: slack 9/9 won, stars 3:9 2:0 1:0 0:0 (solution: won, 3 star(s), 4.1 s,
+    /// 26/26 delivered, 10 to win)", then "; lost: " and the variants that lost.
     std::string Line() const;
 };
 
