@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     play->add_option("--replay", options.replay, "Recording to play back");
     play->add_option("--seed", options.seed, "Seed of the random generator");
     play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::Range(0.001, 86400.0));
+    play->add_flag("--auto", options.autoDig, "Dig with the automatic digger");
     auto* check = app.add_subcommand("check", "Load and check every level of the catalogue");
     check->add_flag("--slack", options.checkSlack,
                     "Replay variants of each solution (shifted, slower, faster, jittered) and count the wins");
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     campaign->add_option("--through", options.campaignThrough, "Last main level played (1-based)")
         ->check(CLI::Range(1, 100000));
     campaign->add_flag("--auto", options.campaignAuto, "Let the automatic digger play levels without a solution");
+    check->add_option("--generated", options.generated,
+                      "Assemble, check and dig the generated level of every index FROM-TO (0-based, seed = index)")
+        ->type_name("FROM-TO");
     auto* config = app.add_subcommand("config", "Game-settings record");
     bool dumpConfig = false;
     config->add_flag("--dump", dumpConfig, "Print the effective record as JSON")->required();

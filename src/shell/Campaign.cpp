@@ -146,10 +146,9 @@ CampaignResult RunCampaign(const CampaignOptions& options) {
             }
         }
         play.recording = SolutionOf(step.name);
-        // The automatic digger is not part of the game yet: levels without a recording are
-        // reported as such whether or not it was asked for.
-        step.solution = play.recording ? "recorded" : "none";
-        play.seconds = play.recording ? kSecondsPerLevel : 0.05;
+        play.autoDig = !play.recording && options.autoDig;
+        step.solution = play.recording ? "recorded" : play.autoDig ? "auto" : "none";
+        play.seconds = play.recording || play.autoDig ? kSecondsPerLevel : 0.05;
         bool advanced = false;
         std::string next;
         play.onFinished = [&](GameSession& session, const HeadlessPlayResult& played) {

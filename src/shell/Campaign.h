@@ -20,7 +20,7 @@ struct CampaignStep {
     /// The catalogue entry when it is not `name` ("Auto:..." played as a fallback level).
     std::string entry;
     bool bonus = false;
-    /// "recorded" (Solutions/<name>.json), "auto" (the automatic digger) or "none".
+    /// "recorded" (Solutions/<name>.json), "auto" (the automatic digger, with --auto) or "none".
     std::string solution;
     int ballsToWin = 0;
     int delivered = 0;
