@@ -13,6 +13,7 @@
 #include "levels/Level.h"
 #include "shell/GeneratedLevelCheck.h"
 #include "shell/LevelChecker.h"
+#include "shell/Campaign.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -158,7 +159,8 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::Check:
             SdkBootstrap::Init(options);
             if (!options.generated.empty()) return RunGeneratedCheck(options.generated, std::cout, std::cerr);
-            return RunLevelCheck(std::cout);
+            return RunLevelCheck(options, std::cout);
+        case SimCommand::Campaign: return RunCampaignTool(options, std::cout);
         case SimCommand::None: break;
     }
     std::cerr << "dunefall-sim: no command given (see --help)\n";
