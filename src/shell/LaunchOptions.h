@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::vector<std::pair<int, std::string>> shots;  // (frame, PNG file): more screenshots of one run
     std::string record;         // record the player's touches to this file
     std::string replay;         // play a recording back
+    std::string screen;         // open with this screen or popup shown
     int width = 540;
     int height = 960;
     bool headless = false;
