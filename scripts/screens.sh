@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and redraws the contact sheet from the shipped content: every level of
 # assets/Levels at its start, at its finish (its solution replayed) and on its result panel, and
-# the HUD at 9:16, 9:19.5, 3:4 and in a landscape window. Full-size shots go to build/screens/
+# the HUD at 9:16, 9:19.5, 3:4 and in a landscape window, and every screen and popup (opened with
+# --screen) at 9:16 and in a landscape window. Full-size shots go to build/screens/
 # (not in git); the thumbnails are combined into a few montage PNGs in docs/screens/.
 #
 #   ./scripts/screens.sh            # everything
@@ -34,15 +35,23 @@ export game sim full data root
 # is tapped and when the result screen is up; the window replay taps the truck the same way.
 shoot_level() {
     local level=$1 solution="$root/assets/Solutions/$1.json" slug=${1// /_}
-    local dir="$data/$slug"
+    local dir="$data/$slug" config=()
+    # Levels that only a remote configuration brings into the game are shot under it.
+    case "$level" in
+        "Level Bonus Snowball"*) config=(--remote-config "$root/tests/fixtures/new-bonus-levels.json") ;;
+        "Level Shake")
+            config=(--remote-config "$root/tests/fixtures/Shake/config.json")
+            solution="$root/tests/fixtures/Shake/Level Shake.json"
+            ;;
+    esac
     mkdir -p "$dir"
     if [ ! -f "$solution" ]; then
-        "$game" --data-dir "$dir" --level "$level" --shot "90:$full/$slug-start.png" >/dev/null 2>&1 ||
+        "$game" --data-dir "$dir" "${config[@]}" --level "$level" --shot "90:$full/$slug-start.png" >/dev/null 2>&1 ||
             echo "screens.sh: $level did not draw" >&2
         return
     fi
     local result tapped frames
-    result=$("$sim" --data-dir "$dir/sim" play --level "$level" --replay "$solution" 2>/dev/null | tail -1)
+    result=$("$sim" --data-dir "$dir/sim" "${config[@]}" play --level "$level" --replay "$solution" 2>/dev/null | tail -1)
     tapped=$(sed -n 's/.*"tappedFrame":\([0-9]*\).*/\1/p' <<<"$result")
     frames=$(sed -n 's/.*"frames":\([0-9]*\).*/\1/p' <<<"$result")
     local shots=(--shot "90:$full/$slug-start.png")
@@ -56,7 +65,7 @@ shoot_level() {
         shots+=(--shot "$((frames > 90 ? frames : 91)):$full/$slug-finish.png")
         echo "screens.sh: $level's solution did not finish it: $result" >&2
     fi
-    "$game" --data-dir "$dir/game" --replay "$solution" "${shots[@]}" >/dev/null 2>&1 ||
+    "$game" --data-dir "$dir/game" "${config[@]}" --replay "$solution" "${shots[@]}" >/dev/null 2>&1 ||
         echo "screens.sh: $level did not draw" >&2
 }
 
@@ -64,10 +73,28 @@ shoot_level() {
 shoot_hud() {
     local name=$1 w=$2 h=$3
     mkdir -p "$data/hud-$name"
-    "$game" --data-dir "$data/hud-$name" --level "Level 3" --width "$w" --height "$h" --shot "90:$full/hud-$name.png" \
+    "$game" --data-dir "$data/hud-$name" --level "Level 3" --screen hud --width "$w" --height "$h" --shot "90:$full/hud-$name.png" \
         >/dev/null 2>&1 || echo "screens.sh: the $name HUD did not draw" >&2
 }
-export -f shoot_level shoot_hud
+# A popup opened by a key on Level 3 ("back": the stuck level's restart offer, "debug": the
+# testers' panel of debug builds).
+shoot_key() {
+    local name=$1 key=$2
+    mkdir -p "$data/key-$name"
+    printf '{"version": 1, "level": "Level 3", "seed": 1, "screen": [540, 960], "frameTime": 0.016666666666666666, "events": [{"frame": 60, "kind": "%s"}]}\n' \
+        "$key" >"$data/key-$name/keys.json"
+    "$game" --data-dir "$data/key-$name" --debug-panel --screen hud --replay "$data/key-$name/keys.json" --shot "100:$full/popup-$name.png" \
+        >/dev/null 2>&1 || echo "screens.sh: the $name popup did not draw" >&2
+}
+# One screen or popup, opened by its key, in one window size.
+shoot_screen() {
+    local key=$1 name=$2 w=$3 h=$4
+    mkdir -p "$data/screen-$key-$name"
+    "$game" --data-dir "$data/screen-$key-$name" --level "Level 3" --screen "$key" --width "$w" --height "$h" \
+        --shot "60:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
+}
+screens=(loading mainMenu tutorial settings cityTeaser rateApp blocker sandCity)
+export -f shoot_level shoot_hud shoot_key shoot_screen
 
 if [ $# -gt 0 ]; then
     levels=("$@")
@@ -83,7 +110,9 @@ jobs=${SCREENS_JOBS:-2}
 [ "${SCREENS_SHOOT:-1}" = 0 ] || {
     for l in "${levels[@]}"; do printf 'level\t%s\n' "$l"; done
     printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
-} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; if [ "$kind" = level ]; then shoot_level "$a"; else shoot_hud "$a" "$b" "$c"; fi'
+    printf 'key\tforce-restart\tback\nkey\tdebug\tdebug\n'
+    for s in "${screens[@]}"; do printf 'screen\t%s\t9x16\t540\t960\nscreen\t%s\tlandscape\t1280\t720\n' "$s" "$s"; done
+} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c d <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; screen) shoot_screen "$a" "$b" "$c" "$d" ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
 
 # Thumbnails: each level a column of start, finish and result, seven levels to a sheet.
 tile() {  # out, columns, thumbnail box, then "file|label" pairs
@@ -114,7 +143,11 @@ if [ $# -eq 0 ]; then
 fi
 tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9x19.5.png|9:19.5 (540x1170)" \
     "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
-    "$full/Level_3-result.png|result panel (Level 3)"
+    "$full/Level_3-result.png|result panel (Level 3)" "$full/popup-force-restart.png|stuck: restart offer" \
+    "$full/popup-debug.png|debug panel (testers)"
+items=()
+for s in "${screens[@]}"; do items+=("$full/screen-$s-9x16.png|$s (9:16)" "$full/screen-$s-landscape.png|$s (landscape)"); done
+tile "$sheet/screens.png" 4 300x400 "${items[@]}"
 # The style guide's reference crops (docs/art.md), from the same shots.
 art=$root/docs/art
 mkdir -p "$art"

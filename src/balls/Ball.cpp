@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
+#include "services/TapticManagerWrapper.h"
 
 namespace df {
 
@@ -146,7 +147,7 @@ void Ball::StartActivating(Vec2 hitDirection, std::shared_ptr<Material> suggeste
     if (session && session->IsBonusLevel) {
         if (GameObject* parent = GetGameObject().ParentObject(); parent && !parent->GetComponent<MarkComponent>()) {
             parent->AddComponent<MarkComponent>();
-            if (BallsSoundManager* s = BallsSoundManager::Find(GetScene())) s->LightImpact();
+            TapticManagerWrapper::Impact(ImpactFeedback::Light);
         }
     }
     Random& r = GetScene().GetRandom();

@@ -21,6 +21,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
@@ -74,6 +75,9 @@ void GameManager::OnDestroy() {
 
 void GameManager::Init() {
     sessionData = SessionData{};
+    debugData = GlobalDebugData{};
+    if (Prefs::HasStore())
+        debugData.subscriptionActive = Prefs::Store().GetInt(GlobalDebugData::KeySubscriptionActive, 0) == 1;
     _analytics = std::make_unique<df::AnalyticsManager>();
     _levelLoader = GetGameObject().GetComponent<LevelLoader>();
     std::vector<Data::BallLook> looks;
@@ -85,7 +89,11 @@ void GameManager::Init() {
     _eventsManager = std::make_unique<EventsManager>();
     GetScene().RegisterService(*_eventsManager, *this);
     GetScene().RegisterService<BaseEventsManager>(*_eventsManager, *this);
-    _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
+    auto config = Mavlo::gameConfig();
+    _forceRestartController = std::make_unique<ForceRestartController>(
+        GetScene(), *_eventsManager, *_analytics,
+        ForceRestartController::Durations{config->stuckInputDuration, config->stuckBallsIdleDuration,
+                                          config->stuckImpossibleDuration});
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;
     active.gameData = [this] { return _data.get(); };
@@ -93,6 +101,7 @@ void GameManager::Init() {
     active.baseEvents = [this]() -> BaseEventsManager* { return _eventsManager.get(); };
     active.gameEvents = [this] { return _eventsManager.get(); };
     active.session = [this] { return &sessionData; };
+    active.debugData = [this] { return &debugData; };
     active.random = [this] { return &GetScene().GetRandom(); };
     active.restyleBalls = [this] {
         if (!GetScene().FindService<df::BallsMaterialManager>()) return false;

@@ -75,6 +75,7 @@ GameVisualData* GameLogicUtil::ResolveActiveGameVisualData() {
 BaseEventsManager* GameLogicUtil::ResolveBaseEvents() { return Scene().baseEvents ? Scene().baseEvents() : nullptr; }
 EventsManager* GameLogicUtil::ResolveGameEvents() { return Scene().gameEvents ? Scene().gameEvents() : nullptr; }
 const SessionData* GameLogicUtil::ResolveSession() { return Scene().session ? Scene().session() : nullptr; }
+GlobalDebugData* GameLogicUtil::ResolveDebugData() { return Scene().debugData ? Scene().debugData() : nullptr; }
 
 Random& GameLogicUtil::ResolveRandom() {
     if (Scene().random)

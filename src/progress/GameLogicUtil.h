@@ -16,6 +16,7 @@ enum class CarDataState;
 class EventsManager;
 class GameData;
 class GameVisualData;
+struct GlobalDebugData;
 class Random;
 class SubscriptionLocalData;
 struct SessionData;
@@ -60,6 +61,8 @@ public:
         /// Removes (apply false) or applies (true) the current ball effect on every ball on
         /// screen. False when the scene has no ball materials (nothing was done).
         std::function<bool(bool apply)> ballEffectOnBalls;
+        /// The scene manager's testers' switches.
+        std::function<GlobalDebugData*()> debugData;
     };
     static void SetActiveScene(ActiveScene scene);
     static void ClearActiveScene();
@@ -69,6 +72,8 @@ public:
     static BaseEventsManager* ResolveBaseEvents();
     static EventsManager* ResolveGameEvents();
     static const SessionData* ResolveSession();
+    /// The running scene's testers' switches; nullptr when no scene runs.
+    static GlobalDebugData* ResolveDebugData();
     /// The running scene's generator, or a process-wide one when no scene runs.
     static Random& ResolveRandom();
 

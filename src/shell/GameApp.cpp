@@ -27,6 +27,7 @@ namespace {
 void ApplyCommon(const LaunchOptions& options) {
     Log::SetPrintLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!options.assetsDir.empty()) Resources::SetRoot(options.assetsDir);
+    if (options.debugPanel) GameUIManager::isDebugBuild = true;
 }
 
 /// Stores the level to open on; false (after a message) when the name or number means nothing.

@@ -26,6 +26,7 @@ struct LaunchOptions {
     bool headless = false;
     double seconds = 30.0;      // sim: simulated seconds to play at most
     bool verbose = false;
+    bool debugPanel = false;    // the testers' panel in a release build too
     int economyThrough = 30;    // sim economy: last level index (0-based) reported
     int economyStars = 3;       // sim economy: stars of every simulated win
     std::vector<std::string> saveSets;  // sim save --set: KEY=VALUE, applied in order

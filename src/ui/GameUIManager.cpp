@@ -22,6 +22,7 @@
 #include "progress/GameVisualData.h"
 #include "sdk/Mavlo.h"
 #include "ui/BlackPanel.h"
+#include "ui/ForceRestartPanel.h"
 #include "ui/InGameHud.h"
 #include "ui/LoadingUI.h"
 #include "ui/LocalizedText.h"
@@ -35,13 +36,20 @@ namespace df {
 
 static const ComponentRegistration<GameUIManager> kUi("GameUIManager", &GameUIManager::Describe);
 
+#ifdef NDEBUG
+bool GameUIManager::isDebugBuild = false;
+#else
+bool GameUIManager::isDebugBuild = true;
+#endif
+
 void GameUIManager::Describe(FieldList<GameUIManager>& f) {
     f("winAnimationTimeout", &GameUIManager::winAnimationTimeout)("hudPanel", &GameUIManager::hudPanel);
     f("resultPanel", &GameUIManager::resultPanel)("tutorialPanel", &GameUIManager::tutorialPanel);
     f("mainMenuPanel", &GameUIManager::mainMenuPanel)("settingsPanel", &GameUIManager::settingsPanel);
     f("rateAppPanel", &GameUIManager::rateAppPanel)("interactionBlockerPanel", &GameUIManager::interactionBlockerPanel);
     f("cityTeaserPanel", &GameUIManager::cityTeaserPanel)("popupBackPanel", &GameUIManager::popupBackPanel);
-    f("blackPanel", &GameUIManager::blackPanel);
+    f("blackPanel", &GameUIManager::blackPanel)("forceRestartPanel", &GameUIManager::forceRestartPanel);
+    f("debugPanel", &GameUIManager::debugPanel);
 }
 
 void GameUIManager::Awake() {
@@ -95,10 +103,18 @@ void GameUIManager::Build() {
     if (Button* b = PanelPart<Button>(result, "Replay", "button")) b->onClick.Add([this] { PressReplay(); });
     _result = result;
 
+    if (const Template* t = forceRestartPanel.Get())
+        if (GameObject* panel = scene.Instantiate(*t, &root)) {
+            _forceRestart = panel->GetComponent<ForceRestartPanel>();
+            if (ForceRestartPanel* p = _forceRestart.Get()) p->Init();
+            else Log::Error("Panel " + panel->Name() + " has no ForceRestartPanel component");
+        }
+
     _settingsPanel = Place<SettingsPanel>(scene, settingsPanel, root, "settings");
     _sandCityTeaserPanel = Place<SandCityTeaserPanel>(scene, cityTeaserPanel, root, "city teaser");
     _rateAppPanel = Place<RateAppPanel>(scene, rateAppPanel, root, "rate-the-app");
     _interactionBlockerPopup = Place<InteractionBlockerPopup>(scene, interactionBlockerPanel, root, "interaction blocker");
+    if (const Template* t = isDebugBuild ? debugPanel.Get() : nullptr) scene.Instantiate(*t, &root);
     _blackPanel = Place<BlackPanel>(scene, blackPanel, root, "black");
 
     _screenManager = std::make_unique<ScreenManager>();
@@ -153,6 +169,7 @@ void GameUIManager::OnLevelStarted() {
     while (_screenManager && _screenManager->GetCurrentScreen() == _resultScreen.get())
         _screenManager->HideCurrentScreen(TransitionKeyInstant);
     if (BlackPanel* b = _blackPanel.Get()) b->FadeIn();
+    _forceCompleteOffered = false;
     GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
     const SessionData& session = gm->sessionData;
@@ -282,6 +299,27 @@ void GameUIManager::PressReplay() {
 
 void GameUIManager::PlayCarDriveOff(float delay) {
     if (AudioSource* s = _driveOff.Get()) s->PlayDelayed(delay);
+}
+
+bool GameUIManager::IsMainMenuShowing() const {
+    MainMenuPanel* m = _mainMenuPanel.Get();
+    return (m && m->IsActive()) || IsScreenOpen();
+}
+
+bool GameUIManager::IsForceRestartPanelShowing() const {
+    ForceRestartPanel* p = _forceRestart.Get();
+    return p && p->IsShowing();
+}
+
+void GameUIManager::ShowForceRestartPanel() {
+    if (ForceRestartPanel* p = _forceRestart.Get()) p->Show();
+}
+
+void GameUIManager::ShowForceCompleteLevelButton() {
+    if (_forceCompleteOffered || ResultShowing()) return;
+    _forceCompleteOffered = true;
+    Log::Info("Offering to complete the stuck level");
+    if (InGameHud* h = _inGameHud.Get()) h->ShowForceCompleteLevelButton();
 }
 
 void GameUIManager::ShowRateApp() {

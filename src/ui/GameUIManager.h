@@ -17,6 +17,7 @@ class AudioSource;
 class BlackPanel;
 class Button;
 class Canvas;
+class ForceRestartPanel;
 class GameObject;
 class InGameHud;
 class InteractionBlockerPopup;
@@ -56,6 +57,10 @@ public:
     TemplateRef cityTeaserPanel{"Panels/CityTeaser"};
     TemplateRef popupBackPanel{"Panels/PopupBack"};
     TemplateRef blackPanel{"Panels/Black"};
+    TemplateRef forceRestartPanel{"Panels/ForceRestart"};
+    TemplateRef debugPanel{"Panels/Debug"};
+    /// Debug builds carry the testers' panel; a release build gets it with --debug-panel.
+    static bool isDebugBuild;
 
     void Awake() override;
     void OnDestroy() override;
@@ -67,6 +72,14 @@ public:
     void PlayCarDriveOff(float delay) override;
     void ShowRateApp() override;
     bool IsScreenOpen() const override { return _screenManager && _screenManager->GetCurrentScreen() != nullptr; }
+    /// The back key belongs to the menu, or to the screen over it, rather than to the level.
+    bool IsMainMenuShowing() const override;
+    bool IsForceRestartPanelShowing() const override;
+    void ShowForceRestartPanel() override;
+    void ShowForceCompleteLevelButton() override;
+    /// The complete button was offered in this level (stuck after a ball was in).
+    bool ForceCompleteOffered() const { return _forceCompleteOffered; }
+    ForceRestartPanel* GetForceRestartPanel() const { return _forceRestart.Get(); }
 
     ScreenManager& GetScreenManager() { return *_screenManager; }
     /// The canvas rectangle in canvas units.
@@ -145,6 +158,8 @@ private:
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;
     Handle<AudioSource> _click;
+    Handle<ForceRestartPanel> _forceRestart;
+    bool _forceCompleteOffered = false;
 };
 
 }  // namespace df

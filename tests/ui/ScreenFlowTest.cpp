@@ -145,6 +145,7 @@ TEST(ScreenFlowTest, SettingsOpenFromTheMenuAndCloseByBackCloseButtonOrTheBackgr
         }
         EXPECT_EQ(ui.GetScreenManager().GetCurrentScreen(), nullptr);
         EXPECT_FALSE(ui.GetSettingsPanel()->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(ui.IsForceRestartPanelShowing()) << "Back belonged to the settings, not to the level";
         game.Run(0.4f);
         EXPECT_TRUE(ui.GetMainMenu()->IsActive()) << "the menu comes back";
         EXPECT_TRUE(ui.GetTutorialHud()->IsActive());
