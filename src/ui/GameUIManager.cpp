@@ -349,6 +349,8 @@ bool GameUIManager::ShowForPreview(const std::string& key) {
         return true;
     }
     if (key == ScreenKeyWinCommon) {
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->HideImmediately();
+        if (TutorialHud* t = _tutorialHud.Get()) t->Hide();
         ShowResult();
         return true;
     }

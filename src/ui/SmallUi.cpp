@@ -27,6 +27,7 @@ static const ComponentRegistration<BackgroundClickHandler> kBackgroundClick("Bac
 static const ComponentRegistration<Fadeout> kFadeout("Fadeout", &Fadeout::Describe);
 static const ComponentRegistration<UiWorldAttachment> kAttachment("UiWorldAttachment", &UiWorldAttachment::Describe);
 static const ComponentRegistration<SoundToggle> kSoundToggle("SoundToggle", &SoundToggle::Describe);
+static const ComponentRegistration<PanelAppear> kPanelAppear("PanelAppear", &PanelAppear::Describe);
 static const ComponentRegistration<ScreenCanvas> kScreenCanvas("ScreenCanvas", &ScreenCanvas::Describe);
 
 void BackgroundClickHandler::OnPointerClick(const PointerEventData&) {
@@ -95,6 +96,36 @@ void SoundToggle::RefreshGlobalVolume() {
     GameData* data = GameLogicUtil::ResolveActiveGameData();
     bool on = data ? data->SoundOn() : true;
     AudioMixer::Main().SetFloat("SfxVolume", _forcedDisabled || !on ? AudioMixer::kSilentDb : 0.0f);
+}
+
+void PanelAppear::Describe(FieldList<PanelAppear>& f) { f("duration", &PanelAppear::duration); }
+
+void PanelAppear::Awake() {
+    CanvasGroup* group = GetGameObject().GetComponent<CanvasGroup>();
+    _group = group ? group : GetGameObject().AddComponent<CanvasGroup>();
+}
+
+void PanelAppear::OnEnable() {
+    _time = 0.0f;
+    Apply(0.0f);
+}
+
+void PanelAppear::Apply(float t) {
+    // "back": past 1 a little before settling.
+    const float c1 = 1.70158f, c3 = c1 + 1.0f;
+    float u = t - 1.0f;
+    float back = 1.0f + c3 * u * u * u + c1 * u * u;
+    float scale = 0.85f + 0.15f * back;
+    GetTransform().SetLocalScale({scale, scale, 1.0f});
+    if (CanvasGroup* g = _group.Get()) g->alpha = std::clamp(t * 1.6f, 0.0f, 1.0f);
+}
+
+void PanelAppear::Update() {
+    if (_time < 0.0f) return;
+    _time += GetTime().UnscaledDeltaTime();
+    float t = duration > 0.0f ? std::min(_time / duration, 1.0f) : 1.0f;
+    Apply(t);
+    if (t >= 1.0f) _time = -1.0f;
 }
 
 void ScreenCanvas::Describe(FieldList<ScreenCanvas>& f) {

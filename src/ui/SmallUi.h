@@ -74,6 +74,23 @@ private:
     bool _forcedDisabled = false;
 };
 
+/// A card that pops in whenever it is switched on: scale 0.85 to 1 overshooting a little, and
+/// opacity 0 to 1.
+class PanelAppear : public Component {
+public:
+    float duration = 0.25f;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    static void Describe(FieldList<PanelAppear>& f);
+
+private:
+    void Apply(float t);
+    Handle<CanvasGroup> _group;
+    float _time = -1.0f;
+};
+
 /// A scene's canvas with one panel on it, inside the screen's safe area: the loader and the
 /// sand city are each one such panel.
 class ScreenCanvas : public Component {
