@@ -92,6 +92,8 @@ if [ $# -gt 0 ]; then
 else
     levels=()
     for f in assets/Levels/*.json; do levels+=("$(basename "$f" .json)"); done
+    # Three generated levels past the catalogue (main level numbers, 1-based: seeds 57, 71, 100).
+    levels+=(58 72 101)
 fi
 # Main levels in their number order, then the rest by name.
 mapfile -t levels < <(printf '%s\n' "${levels[@]}" | sort -V)

@@ -5,6 +5,7 @@
 #include "balls/BallsMaterialManager.h"
 #include "platform/animation/AnimationBindings.h"
 #include "platform/render/Material.h"
+#include "shell/ChunkArt.h"
 #include "shell/ContentMaterials.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "shell/BallSkinArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
 #include "shell/MechanismArt.h"
@@ -139,7 +141,9 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
+    BallSkinArt::Register();
     DeviceArt::Register();
+    ChunkArt::Register();
     DeviceContent::Register();
     MechanismArt::Register();
     RegisterBindings();

@@ -1,448 +1,518 @@
-// The ball gun, the slider and the dial the player drags, tap-to-remove obstacles and the
-// parts that turn and move by themselves, on small scenes of their own.
+// Doors, buttons, scales, chains, flippers and the small contact components on scenes of their own.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "DeviceTestUtil.h"
-#include "devices/mechanisms/MachineGun.h"
-#include "devices/mechanisms/MachineGunCannon.h"
-#include "devices/mechanisms/MachineGunFeeder.h"
-#include "devices/mechanisms/Mover.h"
-#include "devices/mechanisms/MovingThing.h"
-#include "devices/mechanisms/Rotator.h"
-#include "devices/mechanisms/RotatingSound.h"
-#include "devices/mechanisms/RotatingThing.h"
-#include "events/ScreenState.h"
+#include "balls/BallsCounter.h"
+#include "devices/mechanisms/CatapultJointFixer.h"
+#include "devices/mechanisms/Chain.h"
+#include "devices/mechanisms/CollisionEventsListener.h"
+#include "devices/mechanisms/CollisionSoundPlayer.h"
+#include "devices/mechanisms/Door.h"
+#include "devices/mechanisms/Flipper.h"
+#include "devices/mechanisms/PressButton.h"
+#include "devices/mechanisms/RigidbodyActivator.h"
+#include "devices/mechanisms/ScalesButton.h"
+#include "ground/PlankDestroyer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/input/InputRecording.h"
-#include "platform/render/LineRenderer.h"
-#include "support/LevelScene.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/FixedJoint2D.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace df {
 namespace {
 
-using test::LevelScene;
-using test::LevelSpec;
 using test::MakeBox;
 using test::MakeGameBall;
 using test::StepFrames;
 
-// ---------------------------------------------------------------------------------------------
-// Ball gun
+AudioSource* MakeSound(GameObject& on, const char* clip) {
+    auto* s = on.AddComponent<AudioSource>();
+    s->SetClipName(clip);
+    return s;
+}
 
-constexpr Vec2 kFeeder{30, 4};
+/// Counts how often something was set off.
+class CountingTarget : public Activatable {
+public:
+    void Activate() override { ++activations; }
+    int activations = 0;
+};
 
-struct GunScene {
-    Scene scene{"Gun", 3};
-    MachineGun* gun = nullptr;
-    MachineGunCannon* cannon = nullptr;
-    GameObject* feeder = nullptr;
+struct DoorScene {
+    Scene scene;
+    GameObject* root = nullptr;
+    Door* door = nullptr;
+    AudioSource* sound = nullptr;
 
-    explicit GunScene(int ballsToFullBlast) {
-        // Far to the side, so that no fired ball comes down into it again.
-        feeder = MakeBox(scene, kFeeder, {1.5f, 1.5f}, true, 0, "Feeder");
-        auto* feed = feeder->AddComponent<MachineGunFeeder>();
-        GameObject* c = scene.CreateObject("Cannon");
-        GameObject* base = scene.CreateObject("Base");
-        GameObject* barrel = scene.CreateObject("Barrel");
-        base->GetTransform().SetParent(&c->GetTransform(), false);
-        barrel->GetTransform().SetParent(&c->GetTransform(), false);
-        barrel->GetTransform().SetLocalPosition({0, 1, 0});
-        cannon = c->AddComponent<MachineGunCannon>();
-        cannon->baseTransform = base;
-        cannon->barrelTransform = barrel;
-        GameObject* g = scene.CreateObject("Gun");
-        gun = g->AddComponent<MachineGun>();
-        gun->feeder = feed;
-        gun->cannon = cannon;
-        gun->ballsToFullBlast = ballsToFullBlast;
+    explicit DoorScene(bool withRight = true) {
+        root = scene.CreateObject("Door");
+        root->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+        for (const char* wing : {"Left", "Right"}) {
+            if (!withRight && std::string(wing) == "Right") continue;
+            GameObject* w = scene.CreateObject(wing, &root->GetTransform());
+            w->GetTransform().SetLocalPosition({wing[0] == 'L' ? -2.0f : 2.0f, 0, 0});
+        }
+        sound = MakeSound(*root, "whoosh");
+        door = root->AddComponent<Door>();
+        door->OpenSound = sound;
+    }
+    float WingX(const char* name) { return root->GetTransform().Find(name)->LocalPosition().x; }
+};
+
+TEST(DoorTest, OpenedWingsGlideApartNoFasterThanFourAndStayOpenWhenOpenedAgain) {
+    DoorScene d;
+    StepFrames(d.scene, 30);
+    EXPECT_FLOAT_EQ(d.WingX("Left"), -2.0f) << "a closed door holds its wings together";
+    EXPECT_FLOAT_EQ(d.WingX("Right"), 2.0f);
+
+    d.door->Activate();
+    EXPECT_TRUE(d.door->Open);
+    EXPECT_TRUE(d.sound->IsPlaying());
+    float last = d.WingX("Right");
+    const float dt = d.scene.GetTime().FixedDeltaTime();
+    for (int i = 0; i < 20; ++i) {
+        StepFrames(d.scene, 1);
+        float x = d.WingX("Right");
+        EXPECT_GE(x, last);
+        EXPECT_LE(x - last, Door::MaxSpeed * dt + 1e-4f) << "frame " << i;
+        EXPECT_NEAR(d.WingX("Left"), -x, 1e-4f) << "the wings move as mirror images";
+        last = x;
+    }
+    float midway = d.sound->Time();
+    EXPECT_GT(midway, 0.0f);
+
+    d.door->Activate();
+    EXPECT_TRUE(d.door->Open) << "opening an open door keeps it open";
+    EXPECT_TRUE(d.sound->IsPlaying());
+    EXPECT_LT(d.sound->Time(), midway) << "and plays its sound again from the start";
+    StepFrames(d.scene, 150);
+    EXPECT_NEAR(d.WingX("Left"), -5.0f, 0.01f);
+    EXPECT_NEAR(d.WingX("Right"), 5.0f, 0.01f);
+}
+
+TEST(DoorTest, ADoorMissingAWingStillOpensTheOther) {
+    DoorScene d(false);
+    d.door->Activate();
+    StepFrames(d.scene, 150);
+    EXPECT_NEAR(d.WingX("Left"), -5.0f, 0.01f);
+}
+
+TEST(PressButtonTest, TheFirstBallPressesItOnceSinkingItAlongItsOwnAxis) {
+    struct Case {
+        float degrees;
+        bool withTarget;
+    };
+    for (Case c : {Case{0, true}, Case{30, true}, Case{0, false}}) {
+        Scene scene;
+        GameObject* button = MakeBox(scene, {0, 0}, {1.0f, 0.3f}, false, c.degrees, "Button");
+        AudioSource* sound = MakeSound(*button, "click");
+        auto* press = button->AddComponent<PressButton>();
+        press->PushSound = sound;
+        GameObject* targetObject = scene.CreateObject("Target");
+        auto* target = targetObject->AddComponent<CountingTarget>();
+        if (c.withTarget) press->Target = target;
+        Handle<PressButton> pressHandle(press);
+        Vec3 before = button->GetTransform().Position();
+        Vec3 down = -button->GetTransform().Up();
+
+        // A crate is no ball: it lands on the button and nothing happens.
+        GameObject* crate = MakeBox(scene, {0.3f, 0.5f}, {0.25f, 0.25f}, false, 0, "Crate");
+        crate->AddComponent<Rigidbody2D>();
+        StepFrames(scene, 40);
+        ASSERT_TRUE(pressHandle) << c.degrees;
+        EXPECT_FALSE(sound->IsPlaying());
+        GameObject::Destroy(crate);
+
+        MakeGameBall(scene, {-0.2f, 0.6f});
+        MakeGameBall(scene, {0.2f, 0.6f}, "Second");
+        int frames = 0;
+        while (pressHandle && frames++ < 40) StepFrames(scene, 1);
+        EXPECT_FALSE(pressHandle) << "it works once";
+        EXPECT_TRUE(sound->IsPlaying());
+        StepFrames(scene, 30);
+        EXPECT_EQ(target->activations, c.withTarget ? 1 : 0);
+        Vec3 moved = button->GetTransform().Position() - before;
+        EXPECT_NEAR(Vec3::Dot(moved, down), PressButton::PressDepth, 1e-4f) << c.degrees;
+        EXPECT_NEAR(moved.Length(), PressButton::PressDepth, 1e-4f);
+    }
+}
+
+struct ScalesScene {
+    Scene scene;
+    ScalesButton* scales = nullptr;
+    BallsCounter* basket = nullptr;
+    GameObject* belt = nullptr;
+    GameObject* gear = nullptr;
+    GameObject* floor = nullptr;
+    CountingTarget* target = nullptr;
+    std::vector<Ball*> balls;
+
+    ScalesScene() {
+        GameObject* root = scene.CreateObject("Scales");
+        root->GetTransform().SetPosition({0, 5, 0});
+        GameObject* basketObject = MakeBox(scene, {0, 5}, {2, 1}, true, 0, "Basket");
+        basketObject->GetTransform().SetParent(&root->GetTransform());
+        basket = basketObject->AddComponent<BallsCounter>();
+        floor = MakeBox(scene, {0, 4.4f}, {2, 0.2f}, false, 0, "Floor");
+        floor->GetTransform().SetParent(&basketObject->GetTransform());
+        belt = scene.CreateObject("Belt", &root->GetTransform());
+        gear = scene.CreateObject("Gear", &root->GetTransform());
+        target = scene.CreateObject("Gate")->AddComponent<CountingTarget>();
+        scales = root->AddComponent<ScalesButton>();
+        scales->Basket = basket;
+        scales->Belt = belt;
+        scales->Gear = gear;
+        scales->Doors = {Handle<GameObject>(floor)};
+        scales->Target = target;
+        // Balls far off, fed to the basket by hand so the count is exact.
+        for (int i = 0; i < 12; ++i) {
+            Ball* b = MakeGameBall(scene, {50.0f + static_cast<float>(i), 0});
+            b->Rigidbody()->SetBodyType(RigidbodyType2D::Kinematic);
+            balls.push_back(b);
+        }
+    }
+    void Put(int n) {
+        for (int i = 0; i < n; ++i) basket->OnTriggerEnter2D(*balls[static_cast<size_t>(i)]->GetGameObject().GetComponent<Collider2D>());
+    }
+    void TakeAll() {
+        for (Ball* b : balls) basket->OnTriggerExit2D(*b->GetGameObject().GetComponent<Collider2D>());
+    }
+    float Sink() { return -basket->GetTransform().LocalPosition().y; }
+};
+
+TEST(ScalesButtonTest, EightOfTenSinkTheBasketButStayShut) {
+    ScalesScene s;
+    s.scales->BallsToOpen = 10;
+    s.Put(8);
+    StepFrames(s.scene, 100);
+    EXPECT_FALSE(s.scales->Opened());
+    EXPECT_NEAR(s.scales->SmoothedBallsInBasket(), 8.0f, 0.01f);
+    EXPECT_NEAR(s.Sink(), 1.5f * 0.8f, 0.01f) << "1.5 units when full";
+    EXPECT_NEAR(s.belt->GetTransform().LocalScale().z, 100 * 1.2f + 300, 1.0f);
+    EXPECT_FLOAT_EQ(s.belt->GetTransform().LocalScale().x, 100.0f);
+    Quat expected = Quat::Euler(4 * s.scales->SmoothedBallsInBasket() - 90, 90, -90);
+    EXPECT_LT(Quat::Angle(s.gear->GetTransform().LocalRotation(), expected), 0.1f);
+    EXPECT_EQ(s.target->activations, 0);
+    EXPECT_EQ(s.floor->GetComponent<Rigidbody2D>(), nullptr);
+}
+
+TEST(ScalesButtonTest, OpenAtOneShortOfBallsToOpenAndHoldFullWhateverTheBasketHolds) {
+    ScalesScene s;
+    s.scales->BallsToOpen = 10;
+    s.Put(10);
+    float smoothedAtOpen = -1;
+    for (int i = 0; i < 100 && smoothedAtOpen < 0; ++i) {
+        StepFrames(s.scene, 1);
+        if (s.scales->Opened()) smoothedAtOpen = s.scales->SmoothedBallsInBasket();
+    }
+    ASSERT_GE(smoothedAtOpen, 0);
+    EXPECT_GE(smoothedAtOpen, 9.0f);
+    EXPECT_LT(smoothedAtOpen, 9.5f) << "as soon as the smoothed count reaches nine, before the basket settles";
+    EXPECT_EQ(s.target->activations, 1);
+
+    // The basket's floor drops away as a breakable plank, no longer moving with the basket.
+    EXPECT_EQ(s.floor->GetTransform().Parent(), &s.scales->GetTransform());
+    auto* body = s.floor->GetComponent<Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->Mass(), ScalesButton::DoorMass);
+    EXPECT_NE(s.floor->GetComponent<PlankDestroyer>(), nullptr);
+    Vec3 floorAt = s.floor->GetTransform().Position();
+    EXPECT_NEAR(floorAt.x, 0.0f, 1e-4f) << "keeping its place in the world";
+
+    s.TakeAll();
+    StepFrames(s.scene, 100);
+    EXPECT_NEAR(s.scales->SmoothedBallsInBasket(), 10.0f, 0.01f) << "held at BallsToOpen once open";
+    EXPECT_NEAR(s.Sink(), 1.5f, 0.01f);
+    EXPECT_EQ(s.target->activations, 1) << "it opens once";
+    EXPECT_LT(s.floor->GetTransform().Position().y, floorAt.y - 1.0f) << "the floor fell";
+}
+
+TEST(ScalesButtonTest, MoreBallsThanNeededCountAsBallsToOpenAndGoneBallsDoNotWeigh) {
+    ScalesScene s;
+    s.scales->BallsToOpen = 4;
+    s.Put(2);
+    GameObject::Destroy(&s.balls[0]->GetGameObject());
+    StepFrames(s.scene, 100);
+    EXPECT_NEAR(s.scales->SmoothedBallsInBasket(), 1.0f, 0.01f) << "a burst ball weighs nothing";
+    EXPECT_FALSE(s.scales->Opened());
+
+    ScalesScene t;
+    t.scales->BallsToOpen = 4;
+    t.scales->Target = {};
+    t.scales->Doors.clear();
+    t.Put(12);
+    StepFrames(t.scene, 3);
+    EXPECT_LE(t.scales->SmoothedBallsInBasket(), 4.0f);
+    StepFrames(t.scene, 100);
+    EXPECT_TRUE(t.scales->Opened()) << "scales without target or doors still open";
+    EXPECT_NEAR(t.Sink(), 1.5f, 0.01f) << "never sinking past full";
+}
+
+/// Three links in a row, welded one to the next; the first one is welded to the world.
+struct ChainScene {
+    Scene scene;
+    Chain* chain = nullptr;
+    AudioSource* sound = nullptr;
+    std::vector<GameObject*> links;
+    std::vector<FixedJoint2D*> welds;
+
+    ChainScene() {
+        GameObject* root = scene.CreateObject("Chain");
+        sound = MakeSound(*root, "plank_crack");
+        for (int i = 0; i < 3; ++i) {
+            GameObject* link = MakeBox(scene, {0.5f * static_cast<float>(i), 0}, {0.5f, 0.1f}, false, 0, "Link");
+            link->GetTransform().SetParent(&root->GetTransform());
+            auto* body = link->AddComponent<Rigidbody2D>();
+            body->SetBodyType(RigidbodyType2D::Kinematic);
+            auto* weld = link->AddComponent<FixedJoint2D>();
+            if (i > 0) weld->SetConnectedBody(links.back()->GetComponent<Rigidbody2D>());
+            weld->SetAnchor({-0.25f, 0});
+            welds.push_back(weld);
+            links.push_back(link);
+        }
+        chain = root->AddComponent<Chain>();
+        chain->BreakSound = sound;
+    }
+    void Bend(int link, float degrees) {
+        links[static_cast<size_t>(link)]->GetTransform().SetEulerAngles({0, 0, degrees});
     }
 };
 
-TEST(MachineGunTest, QueuedBallsLeaveAFireIntervalApartEachHalfwayThroughItsRecoil) {
-    GunScene g(10);
-    std::vector<Handle<Ball>> balls;
-    for (int i = 0; i < 4; ++i) balls.emplace_back(MakeGameBall(g.scene, kFeeder + Vec2{-0.45f + 0.3f * static_cast<float>(i), 0}));
-    StepFrames(g.scene, 1);
-    ASSERT_EQ(g.gun->QueuedBalls(), 4u) << "every ball that fell into the feeder is held";
-    for (auto& b : balls) EXPECT_FALSE(b->GetGameObject().ActiveSelf());
-
-    const float dt = g.scene.GetTime().FixedDeltaTime();
-    std::vector<double> shots, leaves;
-    std::vector<bool> out(balls.size(), false);
-    size_t queued = 4;
-    for (int frame = 0; frame < 100 && leaves.size() < balls.size(); ++frame) {
-        StepFrames(g.scene, 1);
-        double now = g.scene.GetTime().GameTime();
-        if (g.gun->QueuedBalls() < queued) {
-            queued = g.gun->QueuedBalls();
-            shots.push_back(now);
-        }
-        for (size_t k = 0; k < balls.size(); ++k) {
-            Ball* b = balls[k].Get();
-            if (!b->GetGameObject().ActiveSelf() || out[k]) continue;
-            out[k] = true;
-            // Just out: at the barrel's mouth, while the cannon is at the height of its swell.
-            EXPECT_NEAR(b->GetTransform().Position().x, g.cannon->BarrelPosition().x, 1e-4f);
-            EXPECT_NEAR(b->GetTransform().Position().y, g.cannon->BarrelPosition().y, 1e-4f);
-            EXPECT_GT(g.cannon->GetTransform().LocalScale().x, 1.25f);
-            EXPECT_LT(g.cannon->GetTransform().LocalScale().y, 0.85f);
-            leaves.push_back(now);
-        }
-    }
-    ASSERT_EQ(leaves.size(), 4u);
-    ASSERT_EQ(shots.size(), 4u);
-    for (size_t i = 0; i < leaves.size(); ++i) {
-        EXPECT_NEAR(leaves[i] - shots[i], 0.1, dt + 1e-4) << "ball " << i << " leaves halfway through the 0.2 s recoil";
-        if (i > 0) {
-            EXPECT_GE(shots[i] - shots[i - 1], 0.2 - 1e-4) << "shot " << i;
-        }
-    }
-    StepFrames(g.scene, 12);
-    EXPECT_NEAR(g.cannon->GetTransform().LocalScale().x, 1.0f, 1e-6f) << "the recoil is over";
+TEST(ChainTest, DormantUntilItsFirstFrameThenLive) {
+    ChainScene c;
+    for (GameObject* link : c.links) EXPECT_FALSE(link->GetComponent<Rigidbody2D>()->Simulated());
+    c.Bend(2, -90);  // already strained before it comes alive: the first frame checks nothing
+    StepFrames(c.scene, 1);
+    EXPECT_TRUE(c.chain->Activated());
+    for (GameObject* link : c.links) EXPECT_TRUE(link->GetComponent<Rigidbody2D>()->Simulated());
+    EXPECT_FALSE(c.chain->Broken());
 }
 
-TEST(MachineGunTest, AFiredBallFliesAlongTheBarrelAtTheFireForce) {
-    GunScene g(10);
-    Handle<Ball> ball(MakeGameBall(g.scene, kFeeder));
-    StepFrames(g.scene, 1);
-    while (!ball->GetGameObject().ActiveSelf() && g.scene.GetTime().GameTime() < 2.0) StepFrames(g.scene, 1);
-    ASSERT_TRUE(ball->GetGameObject().ActiveSelf());
-    Vec3 aim = g.cannon->BarrelVector();
-    EXPECT_NEAR(aim.Length(), 1.0f, 1e-4f);
-    StepFrames(g.scene, 1);
-    Vec2 v = ball->Rigidbody()->Velocity();
-    EXPECT_NEAR(v.Length(), 10.0f, 0.5f) << "fireForce 10 on a ball of mass 1";
-    EXPECT_GT(Vec2::Dot(v.Normalized(), aim.xy()), 0.99f);
-}
-
-TEST(MachineGunTest, TheSweepTurnsAtFiftyDegreesAndEveryTurnFiresTenPercentFaster) {
-    // Two shots cross the sweep: from one side it goes 0, the other side, then back.
-    GunScene g(2);
-    StepFrames(g.scene, 1);
-    const float start = g.gun->TargetAngle();
-    ASSERT_NEAR(std::fabs(start), 50.0f, 1e-4f);
-    const float side = start < 0 ? 1.0f : -1.0f;  // the sweep heads across from where it starts
-    EXPECT_NEAR(g.gun->Direction(), side * 50.0f, 1e-4f);
-
-    struct Shot {
-        float target;
-        float interval;
-    };
-    const std::vector<Shot> expected = {
-        {0, 0.2f}, {50 * side, 0.2f}, {0, 0.18f}, {-50 * side, 0.18f}, {0, 0.162f}, {50 * side, 0.162f}};
-    std::vector<Handle<Ball>> balls;
-    for (size_t i = 0; i < expected.size(); ++i) balls.emplace_back(MakeGameBall(g.scene, kFeeder));
-    StepFrames(g.scene, 1);
-    size_t queued = g.gun->QueuedBalls();
-    ASSERT_EQ(queued, expected.size());
-    size_t fired = 0;
-    for (int frame = 0; frame < 400 && fired < expected.size(); ++frame) {
-        StepFrames(g.scene, 1);
-        if (g.gun->QueuedBalls() == queued) continue;
-        queued = g.gun->QueuedBalls();
-        EXPECT_NEAR(g.gun->TargetAngle(), expected[fired].target, 1e-3f) << "shot " << fired;
-        EXPECT_NEAR(g.gun->fireInterval, expected[fired].interval, 1e-5f) << "shot " << fired;
-        ++fired;
-    }
-    EXPECT_EQ(fired, expected.size());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Slider and dial, dragged through the same input as digging
-
-// A slider running down from (0, 8.5) to (0, 4.5) across a gravel band at 6-7, with a handle
-// and a track line; it digs a hole of radius 0.5 wherever it goes.
-std::string SliderJson() {
-    return R"({"name": "Slider", "children": [
-        {"name": "From", "position": [0, 8.5, 0]},
-        {"name": "To", "position": [0, 4.5, 0]},
-        {"name": "Track", "components": [{"type": "LineRenderer"}]},
-        {"name": "Handle", "position": [0, 8.5, -0.34]},
-        {"name": "Head", "position": [0, 8.5, 0], "components": [
-          {"type": "Rigidbody2D", "bodyType": 1},
-          {"type": "CircleCollider2D", "radius": 0.45, "isTrigger": true},
-          {"type": "MovingThing", "MoveFrom": {"ref": "Slider/From"}, "MoveTo": {"ref": "Slider/To"},
-           "DragHandle": {"ref": "Slider/Handle"}, "Line": {"ref": "Slider/Track"}, "cutGround": true, "cutRadius": 0.5}]}
-      ]})";
-}
-const char* kGravel = R"({"name": "Gravel", "position": [0, 6.5, 0], "components": [{"type": "GravelZone"}]})";
-
-TEST(SliderTest, DraggedBeyondItsEndItStopsThereCuttingBehindItThroughGravelAndTheDragDigsNothing) {
-    LevelScene game(LevelSpec{"Slider", 10.0f, 3.0f, 4.0f, {kGravel, SliderJson()}});
-    ASSERT_TRUE(game.Ready()) << game.error;
-    GameObject* head = game.CurrentLevel().GetTransform().Find("Slider/Head") ? &game.CurrentLevel().GetTransform().Find("Slider/Head")->GetGameObject() : nullptr;
-    ASSERT_NE(head, nullptr);
-    auto* line = game.CurrentLevel().GetTransform().Find("Slider/Track")->GetGameObject().GetComponent<LineRenderer>();
-    ASSERT_EQ(line->positions.size(), 2u);
-    EXPECT_NEAR(line->positions[0].z, -0.34f, 1e-5f) << "the track is drawn in front of the sand";
-    EXPECT_FALSE(game.IsSand({0, 8.5f})) << "it starts in a hole of its own";
-    EXPECT_TRUE(game.IsSand({0, 6.5f}));
-
-    // Grab it and pull far past its lower end, off to the side of the track.
-    game.Down(0, {0, 8.5f});
-    game.Frame();
-    const Vec2 end{1.6f, 2.6f};
-    for (int i = 1; i <= 10; ++i) {
-        game.Move(0, Vec2::Lerp({0, 8.5f}, end, static_cast<float>(i) / 10.0f));
-        game.Frame();
-    }
-    game.Up(0, end);
-    // Five units a second: after 0.3 s of following it is 1.5 below where the drag began.
-    const float y0 = head->GetTransform().Position().y;
-    game.Run(0.3f);
-    EXPECT_NEAR(y0 - head->GetTransform().Position().y, 1.5f, 0.2f);
-    game.Run(1.5f);
-
-    Vec3 p = head->GetTransform().Position();
-    EXPECT_NEAR(p.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(p.y, 4.5f, 1e-4f) << "stopped at MoveTo";
-    auto* handle = game.CurrentLevel().GetTransform().Find("Slider/Handle");
-    EXPECT_NEAR(handle->Position().y, 4.5f, 1e-4f) << "the handle shows where it was pulled to, on its track";
-    for (float y : {8.0f, 7.3f, 6.5f, 5.5f, 4.6f}) EXPECT_FALSE(game.IsSand({0, y})) << "cut at y " << y;
-    EXPECT_TRUE(game.IsSand({0.8f, 5.5f})) << "the finger's own path stays sand";
-    EXPECT_TRUE(game.IsSand({0.55f, 7.0f}));
-
-    // A drag that begins on sand digs as ever.
-    game.Down(0, {-1.4f, 9.5f});
-    game.Frame();
-    game.Move(0, {-1.4f, 8.2f});
-    game.Frame();
-    game.Up(0, {-1.4f, 8.2f});
-    game.Frame();
-    EXPECT_FALSE(game.IsSand({-1.4f, 8.8f}));
-}
-
-TEST(SliderTest, ARecordingKeepsTheDragOfItsKnobAndItsReplayMovesTheSliderAlike) {
-    auto play = [](const InputRecording* replay, InputRecording* record) {
-        LevelScene game(LevelSpec{"Slider", 10.0f, 3.0f, 4.0f, {kGravel, SliderJson()}});
-        if (record) game.GetScene().GetSystem<TouchRecorder>();
-        if (replay) {
-            for (const auto& e : replay->events) {
-                while (game.GetScene().GetTime().FrameCount() + 1 < e.frame) game.Frame();
-                game.Touch(e.kind, e.finger, e.at);
-            }
-        } else {
-            game.Down(0, {0, 8.5f});
-            game.Frame();
-            for (int i = 1; i <= 10; ++i) {
-                game.Move(0, {0.1f * static_cast<float>(i), 8.5f - 0.3f * static_cast<float>(i)});
-                game.Frame();
-            }
-            game.Up(0, {1.0f, 5.5f});
-        }
-        game.Run(1.0f);
-        if (record) *record = game.GetScene().GetSystem<TouchRecorder>().recording;
-        return game.CurrentLevel().GetTransform().Find("Slider/Head")->Position();
-    };
-    InputRecording recording;
-    Vec3 live = play(nullptr, &recording);
-    ASSERT_GE(recording.events.size(), 3u) << "the drag of the knob is recorded like a stroke on sand";
-    EXPECT_EQ(recording.events.front().kind, InputEvent::Kind::FingerDown);
-    EXPECT_NEAR(live.y, 5.5f, 1e-3f);
-    Vec3 replayed = play(&recording, nullptr);
-    EXPECT_NEAR(replayed.x, live.x, 1e-4f);
-    EXPECT_NEAR(replayed.y, live.y, 1e-4f);
-}
-
-// A dial at (0, 7) whose knob sits one unit above it, turning between -30 and 30 degrees.
-std::string DialJson() {
-    return R"({"name": "Dial", "position": [0, 7, 0], "components": [
-          {"type": "RotatingThing", "DragHandle": {"ref": "Dial/Knob"}, "Line": {"ref": "Dial/Arc"}}],
-        "children": [
-          {"name": "Knob", "position": [0, 1, 0], "components": [{"type": "CircleCollider2D", "radius": 0.4, "isTrigger": true}]},
-          {"name": "Arc", "components": [{"type": "LineRenderer", "dotted": true}]}
-      ]})";
-}
-
-TEST(DialTest, DraggedByItsKnobItTurnsTowardsTheFingerNeverPastItsLimitsAndDigsNothing) {
+TEST(ChainTest, OnlyAPositiveBendPastBreakAngleSnapsIt) {
     struct Case {
-        Vec2 finger;
-        float angle;
+        float connectedMinusOwn;
+        bool breaks;
     };
-    const Case cases[] = {
-        {{2.0f, 7.0f}, -30.0f},                  // straight right: clamped at minAngle
-        {{-2.0f, 7.3f}, 30.0f},                  // left: clamped at maxAngle
-        {{0.5f, 8.5f}, -18.4349f},               // inside the range: pointing at the finger
-        {{-1.9f, 3.2f}, 30.0f},                  // below and left, far past the end
-    };
-    for (const Case& c : cases) {
-        LevelScene game(LevelSpec{"Dial", 10.0f, 3.0f, 4.0f, {DialJson()}});
-        ASSERT_TRUE(game.Ready()) << game.error;
-        auto* dial = game.CurrentLevel().GetGameObject().GetComponentInChildren<RotatingThing>();
-        ASSERT_NE(dial, nullptr);
-        auto* arc = game.CurrentLevel().GetTransform().Find("Dial/Arc")->GetGameObject().GetComponent<LineRenderer>();
-        ASSERT_EQ(arc->positions.size(), 12u) << "a dot every 5 degrees, the last one short of maxAngle";
-        EXPECT_NEAR(arc->positions[0].x, std::sin(30.0f * kDeg2Rad), 1e-4f) << "the first dot at minAngle";
-        EXPECT_NEAR(arc->positions[0].y, 7.0f + std::cos(30.0f * kDeg2Rad), 1e-4f);
-        const double sand = game.SandArea();
-
-        game.Down(0, {0, 8});
-        game.Frame();
-        for (int i = 1; i <= 40; ++i) {
-            game.Move(0, Vec2::Lerp({0, 8}, c.finger, static_cast<float>(i) / 40.0f));
-            game.Frame();
-        }
-        game.Up(0, c.finger);
-        for (int i = 0; i < 60; ++i) {
-            game.Frame();
-            EXPECT_GE(dial->Angle(), -30.0f - 1e-3f);
-            EXPECT_LE(dial->Angle(), 30.0f + 1e-3f);
-        }
-        EXPECT_NEAR(dial->targetAngle, c.angle, 1e-3f) << c.finger.x << ", " << c.finger.y;
-        EXPECT_NEAR(dial->Angle(), c.angle, 1e-3f);
-        EXPECT_NEAR(dial->GetTransform().LocalEulerAngles().z, std::fmod(c.angle + 360.0f, 360.0f), 1e-2f);
-        EXPECT_DOUBLE_EQ(game.SandArea(), sand) << "dragging the knob digs nothing";
+    for (Case k : {Case{26, true}, Case{24, false}, Case{-26, false}, Case{-90, false}, Case{200, false}, Case{-200, true}}) {
+        ChainScene c;
+        StepFrames(c.scene, 1);
+        c.Bend(2, -k.connectedMinusOwn);  // the last link bent against the one it hangs on
+        StepFrames(c.scene, 2);
+        EXPECT_EQ(c.chain->Broken(), k.breaks) << k.connectedMinusOwn;
+        EXPECT_EQ(c.sound->IsPlaying(), k.breaks) << k.connectedMinusOwn;
     }
 }
 
-TEST(DialTest, ItTurnsAtThreeHundredDegreesASecond) {
-    LevelScene game(LevelSpec{"Dial", 10.0f, 3.0f, 4.0f, {DialJson()}});
-    auto* dial = game.CurrentLevel().GetGameObject().GetComponentInChildren<RotatingThing>();
-    dial->targetAngle = 30.0f;
-    game.Frame(0.05f);
-    EXPECT_NEAR(dial->Angle(), 15.0f, 1e-3f);
-    game.Frame(0.05f);
-    EXPECT_NEAR(dial->Angle(), 30.0f, 1e-3f);
+TEST(ChainTest, ASnapReweldsTheOtherJointsAndEveryLinkShrinksAwayAfterATenthOfASecond) {
+    ChainScene c;
+    StepFrames(c.scene, 1);
+    c.Bend(2, -30);
+    StepFrames(c.scene, 2);
+    ASSERT_TRUE(c.chain->Broken());
+    std::vector<Handle<GameObject>> links(c.links.begin(), c.links.end());
+    EXPECT_TRUE(c.welds[0]->Enabled()) << "the weld to the world holds";
+    EXPECT_EQ(c.links[0]->GetComponents<FixedJoint2D>().size(), 1u);
+    EXPECT_FALSE(c.welds[1]->Enabled());
+    EXPECT_FALSE(c.welds[2]->Enabled());
+    auto fresh = c.links[1]->GetComponents<FixedJoint2D>();
+    ASSERT_EQ(fresh.size(), 2u) << "the unbroken joint is replaced by a new weld";
+    EXPECT_TRUE(fresh[1]->Enabled());
+    EXPECT_EQ(fresh[1]->ConnectedBody().Get(), c.links[0]->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(fresh[1]->Anchor(), c.welds[1]->Anchor());
+    EXPECT_EQ(c.links[2]->GetComponents<FixedJoint2D>().size(), 1u) << "the snapped joint stays off";
+    EXPECT_FLOAT_EQ(c.links[0]->GetComponent<Rigidbody2D>()->LinearDrag(), 1.0f);
+    EXPECT_FLOAT_EQ(c.links[1]->GetComponent<Rigidbody2D>()->LinearDrag(), 1.0f);
+    for (GameObject* link : c.links) {
+        auto* plank = link->GetComponent<PlankDestroyer>();
+        ASSERT_NE(plank, nullptr);
+        EXPECT_EQ(plank->BreakSound.Get(), c.sound);
+        EXPECT_FALSE(plank->AnimationPlaying());
+    }
+
+    c.Bend(1, -60);  // no more checks once snapped
+    StepFrames(c.scene, 5);  // 0.1 s
+    for (GameObject* link : c.links) EXPECT_TRUE(link->GetComponent<PlankDestroyer>()->AnimationPlaying());
+    StepFrames(c.scene, 25);
+    EXPECT_LT(c.links[0]->GetTransform().LocalScale().x, 0.9f) << "shrinking";
+    StepFrames(c.scene, 50);
+    for (auto& h : links) EXPECT_FALSE(h) << "gone";
 }
 
-// ---------------------------------------------------------------------------------------------
-// Tap to remove
+struct FlipperScene {
+    Scene scene;
+    GameObject* paddle = nullptr;
+    Flipper* flipper = nullptr;
+    CollisionEventsListener* listener = nullptr;
 
-TEST(ObstacleClickRemoverTest, ATapRemovesTheObstacleAndLeavesTheSandWhileATapOnSandDigs) {
-    std::string rock = R"({"name": "Rock", "position": [0, 7, 0], "components": [
-        {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "ObstacleClickRemover"}]})";
-    LevelScene game(LevelSpec{"Tap", 10.0f, 3.0f, 4.0f, {rock}});
-    ASSERT_TRUE(game.Ready()) << game.error;
-    Handle<GameObject> obstacle(&game.CurrentLevel().GetTransform().Find("Rock")->GetGameObject());
-    const double sand = game.SandArea();
-
-    game.Down(0, {0.2f, 7.1f});
-    game.Frame();
-    game.Up(0, {0.2f, 7.1f});
-    game.Frame();
-    game.Frame();
-    EXPECT_FALSE(obstacle) << "tapped away";
-    EXPECT_DOUBLE_EQ(game.SandArea(), sand) << "the tap went to the obstacle, not the sand";
-
-    game.Down(0, {0.2f, 7.1f});
-    game.Frame();
-    game.Up(0, {0.2f, 7.1f});
-    game.Frame();
-    EXPECT_LT(game.SandArea(), sand) << "where it was, a tap digs now";
-}
-
-// ---------------------------------------------------------------------------------------------
-// Parts that move by themselves
-
-struct FakeScreens : ScreenState {
-    bool open = false;
-    bool IsScreenOpen() const override { return open; }
+    explicit FlipperScene(float mirror = 1.0f) {
+        GameObject* root = scene.CreateObject("Flipper Root");
+        root->GetTransform().SetLocalScale({mirror, 1, 1});
+        paddle = scene.CreateObject("Paddle", &root->GetTransform());
+        auto* box = paddle->AddComponent<BoxCollider2D>();
+        box->SetSize({2.0f, 0.2f});
+        box->SetOffset({1.0f, 0});
+        paddle->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        listener = paddle->AddComponent<CollisionEventsListener>();
+        flipper = paddle->AddComponent<Flipper>();
+        flipper->eventsListener = listener;
+    }
+    float Angle() { return paddle->GetComponent<Rigidbody2D>()->Rotation(); }
+    /// A contact reported by the listener, as the physics would.
+    void Hit(Ball& ball) {
+        Collision2D contact;
+        contact.rigidbody = ball.Rigidbody();
+        contact.collider = ball.GetGameObject().GetComponent<Collider2D>();
+        listener->OnEnter.Invoke(contact);
+    }
 };
 
-TEST(RotatorTest, ItTurnsClockwiseAndStandsStillBehindAScreenOnlyWhenAskedTo) {
+TEST(FlipperTest, ALandingBallKicksItTenDegreesAStepForAQuarterSecondThenItReturns) {
+    for (float mirror : {1.0f, -1.0f}) {
+        FlipperScene f(mirror);
+        StepFrames(f.scene, 5);
+        EXPECT_NEAR(f.Angle(), 0.0f, 1e-3f);
+        MakeGameBall(f.scene, {1.5f * mirror, 1.0f});
+        int frames = 0;
+        while (!f.flipper->Kicking() && frames++ < 60) StepFrames(f.scene, 1);
+        ASSERT_TRUE(f.flipper->Kicking()) << mirror;
+        std::vector<float> angles;
+        for (int i = 0; i < 16; ++i) {
+            StepFrames(f.scene, 1);
+            angles.push_back(f.Angle() * mirror);
+        }
+        EXPECT_NEAR(angles[0], 10.0f, 0.05f) << "mirrored flippers kick the other way";
+        EXPECT_NEAR(angles[1], 20.0f, 0.05f);
+        EXPECT_NEAR(angles[2], 30.0f, 0.05f);
+        EXPECT_NEAR(angles[12], 30.0f, 0.05f) << "held up for 0.25 s";
+        EXPECT_NEAR(angles[13], 20.0f, 0.05f) << "then back at the same pace";
+        EXPECT_NEAR(angles[15], 0.0f, 0.05f);
+    }
+}
+
+TEST(FlipperTest, AHitMidKickLeavesNoFasterThanFifteenAndNoKickStartsBeforeTheReturnEnds) {
     struct Case {
-        bool stopWhenUiOpened;
-        bool screenOpen;
-        bool kinematicBody;
-        float degreesInOneSecond;
+        float speed;
+        bool midKick;
+        float expected;
     };
-    const Case cases[] = {
-        {true, false, false, -45.0f}, {true, true, false, 0.0f}, {false, true, false, -45.0f},
-        {true, false, true, -45.0f},  {true, true, true, 0.0f},
-    };
-    for (const Case& c : cases) {
-        Scene scene("Rotator", 1);
-        FakeScreens screens;
-        screens.open = c.screenOpen;
-        scene.RegisterService<ScreenState>(screens);
-        GameObject* mill = MakeBox(scene, {0, 0}, {2, 0.2f}, false, 10.0f, "Mill");
-        if (c.kinematicBody) mill->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
-        auto* rotator = mill->AddComponent<Rotator>();
-        rotator->Speed = 45.0f;
-        rotator->StopWhenUiOpened = c.stopWhenUiOpened;
-        StepFrames(scene, 50);
-        float turned = Mathf::DeltaAngle(10.0f, mill->GetTransform().EulerAngles().z);
-        EXPECT_NEAR(turned, c.degreesInOneSecond, 1.0f)
-            << "stop " << c.stopWhenUiOpened << " open " << c.screenOpen << " body " << c.kinematicBody;
+    for (Case c : {Case{20, true, 15}, Case{14, true, 14}, Case{20, false, 20}}) {
+        FlipperScene f;
+        Ball* ball = MakeGameBall(f.scene, {30, 0});
+        ball->Rigidbody()->SetGravityScale(0);
+        StepFrames(f.scene, 1);
+        if (c.midKick) {
+            f.Hit(*ball);
+            StepFrames(f.scene, 2);
+        }
+        ball->Rigidbody()->SetVelocity({0, c.speed});
+        f.Hit(*ball);
+        EXPECT_NEAR(ball->Rigidbody()->Velocity().Length(), c.expected, 1e-3f) << c.speed << " " << c.midKick;
     }
+
+    FlipperScene f;
+    Ball* ball = MakeGameBall(f.scene, {30, 0});
+    ball->Rigidbody()->SetGravityScale(0);
+    StepFrames(f.scene, 1);
+    f.Hit(*ball);
+    StepFrames(f.scene, 14);  // kicked and on its way back
+    EXPECT_FALSE(f.flipper->Kicking());
+    f.Hit(*ball);
+    StepFrames(f.scene, 1);
+    EXPECT_FALSE(f.flipper->Kicking()) << "still returning";
+    StepFrames(f.scene, 13);
+    f.Hit(*ball);
+    StepFrames(f.scene, 1);
+    EXPECT_TRUE(f.flipper->Kicking()) << "back at rest, it kicks again";
 }
 
-TEST(RotatorTest, AMillWithAKinematicBodySweepsABallAlongInsteadOfJumpingThroughIt) {
-    Scene scene("Mill", 1);
-    GameObject* mill = MakeBox(scene, {0, 0}, {3, 0.2f}, false, 0.0f, "Mill");
-    mill->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
-    mill->AddComponent<Rotator>()->Speed = 180.0f;
-    Ball* ball = MakeGameBall(scene, {1.2f, -0.26f});
-    StepFrames(scene, 5);
-    // Turning clockwise, the right arm comes down on the ball under it and knocks it down at
-    // the arm's speed (3.8 units a second there), well beyond what gravity gave it.
-    Vec2 v = ball->Rigidbody()->Velocity();
-    EXPECT_LT(v.y, -2.5f);
-}
-
-TEST(MoverTest, ItMovesAlongItsOwnAxesOrTheWorldsAsSet) {
+TEST(CollisionSoundPlayerTest, TheHitSpeedPicksTheSoundAndAPlayingOneIsLeftAlone) {
+    Scene scene;
+    GameObject* rock = MakeBox(scene, {0, 0}, {1, 1}, false, 0, "Rock");
+    auto* player = rock->AddComponent<CollisionSoundPlayer>();
+    AudioSource* low = MakeSound(*rock, "ball_hit_0");
+    AudioSource* high = MakeSound(*rock, "ball_hit_2");
+    player->CollisionLow = low;
+    player->CollisionHigh = high;
     struct Case {
-        Mover::Space space;
-        bool kinematicBody;
-        Vec2 afterOneSecond;
+        float speed;
+        AudioSource* sound;
     };
-    const Case cases[] = {
-        {Mover::Space::Self, false, {0, 2}},
-        {Mover::Space::World, false, {2, 0}},
-        {Mover::Space::Self, true, {0, 2}},
-    };
-    for (const Case& c : cases) {
-        Scene scene("Mover", 1);
-        GameObject* platform = MakeBox(scene, {0, 0}, {2, 0.2f}, false, 90.0f, "Platform");
-        if (c.kinematicBody) platform->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
-        auto* mover = platform->AddComponent<Mover>();
-        mover->MoveInSpace = c.space;
-        mover->Speed = {2, 0, 0};
-        for (int i = 0; i < 60; ++i) scene.Frame(1.0f / 60.0f);
-        Vec3 p = platform->GetTransform().Position();
-        // A body gets where it is driven at its next step, up to one step behind the frames.
-        float tolerance = c.kinematicBody ? 0.07f : 1e-3f;
-        EXPECT_NEAR(p.x, c.afterOneSecond.x, tolerance);
-        EXPECT_NEAR(p.y, c.afterOneSecond.y, tolerance);
+    for (Case c : {Case{2.9f, low}, Case{3.0f, nullptr}, Case{4.9f, nullptr}, Case{5.0f, high}, Case{12, high}}) {
+        low->Stop();
+        high->Stop();
+        Collision2D hit;
+        hit.relativeVelocity = {0, -c.speed};
+        player->OnCollisionEnter2D(hit);
+        EXPECT_EQ(player->SoundFor(c.speed), c.sound) << c.speed;
+        EXPECT_EQ(low->IsPlaying(), c.sound == low) << c.speed << ": the middle sound was left empty";
+        EXPECT_EQ(high->IsPlaying(), c.sound == high) << c.speed;
+        if (c.sound) {
+            EXPECT_GE(c.sound->Pitch(), 0.9f);
+            EXPECT_LE(c.sound->Pitch(), 1.1f);
+        }
     }
+    high->Play();
+    scene.Frame(0.05f);
+    float t = high->Time();
+    Collision2D hard;
+    hard.relativeVelocity = {8, 0};
+    player->OnCollisionEnter2D(hard);
+    EXPECT_FLOAT_EQ(high->Time(), t) << "a sound still playing is not restarted";
 }
 
-TEST(RotatingSoundTest, ClicksInQuickSuccessionFallInPitchAndAPauseRestoresIt) {
-    Scene scene("Clicks", 1);
-    GameObject* wheel = scene.CreateObject("Wheel");
-    auto* click = wheel->AddComponent<AudioSource>();
-    click->SetClipName("click");
-    auto* sound = wheel->AddComponent<RotatingSound>();
-    sound->AngleToClick = 15.0f;
-    sound->ClickSound = click;
-    auto turnTo = [&](float degrees) {
-        wheel->GetTransform().SetLocalEulerAngles({0, 0, degrees});
-        scene.Frame(0.1f);
-    };
-    scene.Frame(0.1f);
-    struct Step {
-        float angle;
-        float pitch;  // after the frame; the pitch of the last click
-    };
-    const Step steps[] = {
-        {10, 1.0f},    // not far enough from 0: no click, the pitch untouched
-        {20, 1.0f},    // first click, long after any other: full pitch
-        {40, 0.95f},   // 0.1 s later: falls by 0.05
-        {60, 0.9f},    //
-        {70, 0.9f},    // only 10 degrees on: no click
-        {-100, 0.85f}, // a turn the other way clicks as well
-    };
-    for (const Step& st : steps) {
-        turnTo(st.angle);
-        EXPECT_NEAR(click->Pitch(), st.pitch, 1e-5f) << "at " << st.angle;
+TEST(RigidbodyActivatorTest, HeldStillUntilTheFirstTouchThenFallsFreely) {
+    Scene scene;
+    GameObject* crate = scene.CreateObject("Crate");
+    crate->GetTransform().SetPosition({0, 0, 0});
+    auto* body = crate->AddComponent<Rigidbody2D>();
+    body->SetVelocity({3, 3});
+    crate->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+    Handle<RigidbodyActivator> activator(crate->AddComponent<RigidbodyActivator>());
+    EXPECT_TRUE(body->IsKinematic());
+    StepFrames(scene, 30);
+    EXPECT_NEAR(body->Position().y, 0.0f, 1e-4f) << "gravity does not move it";
+    EXPECT_NEAR(body->Position().x, 0.0f, 1e-4f);
+
+    MakeGameBall(scene, {0.2f, 1.0f});
+    int frames = 0;
+    while (activator && frames++ < 60) StepFrames(scene, 1);
+    EXPECT_FALSE(activator) << "woken by the ball and removed";
+    EXPECT_TRUE(body->IsDynamic());
+    StepFrames(scene, 20);
+    EXPECT_LT(body->Position().y, -0.5f);
+}
+
+TEST(CatapultJointFixerTest, AMirroredCatapultSwingsWithinItsMirroredLimits) {
+    // The arm, hinged at the origin, is kicked upwards on its free end; its limits stop it at 40 degrees.
+    for (float mirror : {1.0f, -1.0f}) {
+        Scene scene;
+        scene.GetSystem<PhysicsWorld>().SetGravity({0, 0});
+        GameObject* root = scene.CreateObject("Catapult");
+        root->GetTransform().SetLocalScale({mirror, 1, 1});
+        GameObject* arm = scene.CreateObject("Arm", &root->GetTransform());
+        auto* box = arm->AddComponent<BoxCollider2D>();
+        box->SetSize({2.0f, 0.2f});
+        box->SetOffset({1.0f, 0});
+        auto* body = arm->AddComponent<Rigidbody2D>();
+        auto* hinge = arm->AddComponent<HingeJoint2D>();
+        hinge->SetLimits(-5, 40);
+        hinge->SetUseLimits(true);
+        arm->AddComponent<CatapultJointFixer>();
+        StepFrames(scene, 1);
+        body->SetAngularVelocity(600.0f * mirror);
+        StepFrames(scene, 30);
+        float up = body->Rotation() * mirror;
+        EXPECT_GT(up, 30.0f) << mirror;
+        EXPECT_LT(up, 42.0f) << mirror;
+        body->SetAngularVelocity(-600.0f * mirror);
+        StepFrames(scene, 30);
+        float down = body->Rotation() * mirror;
+        EXPECT_LT(down, 0.0f) << mirror;
+        EXPECT_GT(down, -7.0f) << mirror;
     }
-    for (int i = 0; i < 12; ++i) scene.Frame(0.1f);  // 1.2 s without a click
-    turnTo(-60);
-    EXPECT_NEAR(click->Pitch(), 1.0f, 1e-5f) << "after a pause the next click is at full pitch again";
-    EXPECT_TRUE(click->IsPlaying());
 }
 
 }  // namespace
