@@ -104,7 +104,6 @@ bool Arc(FacePoint f, float cx, float cy, float radius, float width, bool lower,
 Color Smiley(Vec3 d) {
     FacePoint f = Face(d);
     Color c = kClear;
-    if (Ellipse(f, -0.5f, -0.12f, 0.15f, 0.1f) || Ellipse(f, 0.5f, -0.12f, 0.15f, 0.1f)) c = Color::Hex(0xff8fab, 0.6f);
     if (Ellipse(f, -0.28f, 0.2f, 0.11f, 0.17f) || Ellipse(f, 0.28f, 0.2f, 0.11f, 0.17f)) c = kInk;
     if (Arc(f, 0.0f, 0.12f, 0.42f, 0.065f, true, 0.4f)) c = kInk;
     return c;
