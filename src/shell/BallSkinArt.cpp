@@ -390,7 +390,7 @@ struct MeshParts {
 
 /// An ellipsoid; with the surface mapping it takes the skin's paint, otherwise one swatch.
 void AddBall(MeshParts& parts, Vec3 centre, Vec3 radii, int swatch, int subMesh = 0, Quat rotation = Quat::Identity(),
-             int segments = 40, int rings = 24) {
+             int segments = 32, int rings = 18) {
     uint32_t base = static_cast<uint32_t>(parts.v.size());
     for (int r = 0; r <= rings; ++r) {
         float v = static_cast<float>(r) / static_cast<float>(rings);
