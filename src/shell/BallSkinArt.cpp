@@ -679,6 +679,17 @@ void RegisterSchemes() {
     night->SetColor("_LightColor", Color::Hex(0x5a4f9a));
     night->SetColor("_ShadowColor", Color::Hex(0x231d4a));
     RenderLibrary::RegisterMaterial("Scenery Neon", night);
+    // The truck's lift would blaze under the glow; at night it is a violet slab.
+    copy("Stand", "Stand Day");
+    // Built models (the road, the earth, the truck, devices) in moonlight: their own colours, dimmer.
+    copy("Toon", "Toon Day");
+    auto moonlit = std::make_shared<Material>(*RenderLibrary::FindMaterial("Toon"));
+    moonlit->SetColor("_LColor", Color::Hex(0xb3a8e6));
+    moonlit->SetColor("_SColor", Color::Hex(0x4a3f8c));
+    moonlit->SetColor("_LightColor", Color::Hex(0xb3a8e6));
+    moonlit->SetColor("_ShadowColor", Color::Hex(0x4a3f8c));
+    RenderLibrary::RegisterMaterial("Toon Neon", moonlit);
+    RenderLibrary::RegisterMaterial("Stand Neon", ToonMaterial(Color::Hex(0x8a5cf6), Color::Hex(0x3c2486), 0.5f));
     const Scheme schemes[] = {
         {"Coral", Color::Hex(0xe38c72), Color::Hex(0x9b4f48), {1.0f, 0.8f, 0.76f, 1}},
         {"Moon", Color::Hex(0xa3adbf), Color::Hex(0x5d6785), {0.8f, 0.86f, 1.0f, 1}},
