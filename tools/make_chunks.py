@@ -210,7 +210,9 @@ class Chunk:
              "components": [{"type": "MeshRenderer", "mesh": "Shaded Disc", "materials": ["Device Metal"]}]}]})
 
     def mill(self, x, y, radius=1.0, blades=4, speed=-90.0, base="Mill"):
-        """A paddle wheel turned by a motor on its hub: it scoops the balls round and drops them."""
+        """A paddle wheel turned by a motor on its hub, in a hollow of its own so it never grinds
+        against the sand: it scoops the balls round and drops them."""
+        self.cave(x, y, radius + 0.4, base="Mill Hollow")
         paddles = []
         for i in range(blades):
             a = 360.0 * i / blades
@@ -460,27 +462,27 @@ def _(c):
 @chunk("Chunk Mill Group", 11, "Three paddle wheels turned by motors in an open room: the balls are scooped and dropped by each.",
        flip=False)
 def _(c):
-    c.tunnel(-2.4, 5.5, 2.4, 5.5, 2.2)
-    c.mill(-2.4, 5.5, 1.4, speed=-80)
-    c.mill(0.0, 5.0, 1.4, speed=80)
-    c.mill(2.4, 5.5, 1.4, speed=-80)
+    c.tunnel(-2.4, 5.5, 2.4, 5.5, 1.6)
+    c.mill(-2.6, 5.8, 1.1, speed=-80)
+    c.mill(0.0, 5.0, 1.1, speed=80)
+    c.mill(2.6, 5.8, 1.1, speed=-80)
 
 
 @chunk("Chunk Mill Group 2", 12, "Two wheels one above the other in a shaft: the upper one hands the balls down to the lower.",
        flip=False)
 def _(c):
-    c.tunnel(0, 9.6, 0, 2.0, 1.9)
-    c.mill(-0.6, 7.6, 1.6, speed=-70)
-    c.mill(0.6, 4.0, 1.6, speed=70)
+    c.tunnel(0, 9.6, 0, 2.0, 1.6)
+    c.mill(-0.5, 7.4, 1.3, speed=-70)
+    c.mill(0.5, 4.0, 1.3, speed=70)
 
 
 @chunk("Chunk Mills FreeFall", 13, "A long open drop with wheels turning on both sides of it: they bat falling balls about.",
        flip=False)
 def _(c):
     c.tunnel(0, 11.0, 0, 2.0, 1.5)
-    c.mill(-2.0, 8.4, 1.3, speed=90)
-    c.mill(2.0, 5.4, 1.3, speed=-90)
-    c.mill(-2.0, 3.0, 1.3, speed=90)
+    c.mill(-2.2, 8.4, 1.1, speed=90)
+    c.mill(2.2, 5.6, 1.1, speed=-90)
+    c.mill(-2.2, 3.0, 1.1, speed=90)
 
 
 @chunk("Chunk Funnel Mills", 11, "A stone funnel into the middle with a wheel at its mouth that meters the balls through.",
@@ -488,8 +490,8 @@ def _(c):
 def _(c):
     c.bar(-4.5, 9.4, -1.3, 6.2)
     c.bar(4.5, 9.4, 1.3, 6.2)
-    c.tunnel(0, 6.6, 0, 2.0, 1.4)
-    c.mill(0, 4.6, 1.5, speed=-60)
+    c.tunnel(0, 6.6, 0, 2.0, 1.0)
+    c.mill(0, 4.6, 1.2, speed=-60)
 
 
 # ===== bombs and drills ======================================================================

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
 #include <queue>
 
 #include <clipper.hpp>
@@ -312,9 +313,20 @@ bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromBalls) {
         if (stroke.empty() || (p - stroke.back()).Length() >= 0.5f || k + 1 == route.size()) stroke.push_back(p);
     }
     if (stroke.size() > 1) _strokes.push_back(stroke);
+    _planEnd = g.Centre(current % g.nx, current / g.nx);
     _stroke = 0;
     _point = 0;
     return !_strokes.empty();
+}
+
+std::string AutoDigger::Summary() const {
+    char text[96];
+    if (_reachesTruck)
+        std::snprintf(text, sizeof(text), "plan reaches the truck, %d replan(s)", _replans);
+    else
+        std::snprintf(text, sizeof(text), "plan stops at (%.1f, %.1f), %d replan(s)", static_cast<double>(_planEnd.x),
+                      static_cast<double>(_planEnd.y), _replans);
+    return text;
 }
 
 void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {

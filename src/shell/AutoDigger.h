@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -33,6 +34,8 @@ public:
     /// True when the last plan reached the truck.
     bool ReachesTruck() const { return _reachesTruck; }
     int Replans() const { return _replans; }
+    /// How the last plan ended, for reports: "plan reaches the truck" or where it stops.
+    std::string Summary() const;
     /// True while the digger still has channel to dig or may plan again.
     bool Busy() const { return !_planned || _stroke < _strokes.size() || _replans < kMaxReplans; }
     static constexpr int kMaxReplans = 8;
@@ -49,6 +52,7 @@ private:
     size_t _stroke = 0;
     size_t _point = 0;
     Vec2 _at;
+    Vec2 _planEnd;
     int _idleFrames = 0;
     int _replans = 0;
     int64_t _frames = 0;
