@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
            },
            "Write frame N as PNG (N:FILE, repeatable); quits after the last one")
         ->type_name("N:FILE");
+    app.add_option("--skin", options.skin, "Balls wear this skin (0-26) for this run; the save is left alone")
+        ->check(CLI::Range(0, 26));
+    app.add_option("--effect", options.effect, "Balls wear this effect (0-3) for this run")->check(CLI::Range(0, 3));
+    app.add_option("--scheme", options.scheme, "Every level shows this colour scheme (0-3; 4 bonus, 5 neon)")
+        ->check(CLI::Range(0, 5));
+    app.add_option("--ball-sheet", options.ballSheet, "Draw every ball skin into this PNG and quit");
     app.add_option("--record", options.record, "Record your touches to this file while you play");
     app.add_option("--replay", options.replay, "Play a recording back in the window");
     app.add_flag("--auto", options.autoDig, "Let the automatic digger play the level");

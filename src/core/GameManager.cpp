@@ -11,6 +11,7 @@
 #include "balls/BallsManager.h"
 #include "balls/BallsMaterialManager.h"
 #include "balls/BallsSoundManager.h"
+#include "balls/ColorSchemeManager.h"
 #include "camera/CameraBallFollower.h"
 #include "balls/ForceCompleteBallsFiller.h"
 #include "core/ForceRestartController.h"
@@ -153,6 +154,11 @@ void GameManager::StartLevel(bool restart, bool forceShowMenu) {
     Log::Info(std::string("Starting level: ") + (_isBonusLevel ? "bonus" : std::to_string(level + 1)));
     _levelFinishFeedbackController.Reset();
     _forceRestartController->ClearInputReceived();
+    if (ColorSchemeManager* schemes = GetScene().FindService<ColorSchemeManager>()) {
+        int every = Mavlo::gameConfig()->colorSchemeChangeEvery;
+        if (_isBonusLevel) schemes->ChangeColorSchemeToBonus();
+        else schemes->ChangeColorScheme(every > 0 ? level / every : 0);
+    }
     InstantiateLevel();
     Level* current = _currentLevel.Get();
     if (!current) return;

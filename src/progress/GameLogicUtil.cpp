@@ -331,6 +331,24 @@ int GameLogicUtil::GetNextBallIdToOpen(const std::vector<Data::BallData*>& balls
     return CommonUtils::GetRandom(ballsToSelectFrom)->id;
 }
 
+Data::BallData* GameLogicUtil::BuyRandomBall(int page) {
+    GameData* data = ResolveActiveGameData();
+    Data::BallsData* balls = ActiveBalls();
+    if (!data || !balls) return nullptr;
+    std::vector<Data::BallData*> candidates = EvalAvailableForBuyBallsOnPage(page);
+    if (candidates.empty()) return nullptr;
+    int price = EvalNextRandomBallPrice();
+    if (data->GetGemCount() < price) {
+        Log::Error("Not enough gems for ball");
+        return nullptr;
+    }
+    Data::BallData& won = balls->FindBall(GetNextBallIdToOpen(candidates));
+    balls->SetBallOwned(won);
+    data->ChangeGemCount(-price);
+    SelectBall(won);
+    return &won;
+}
+
 void GameLogicUtil::SelectBall(int ballId) {
     if (Data::BallsData* balls = ActiveBalls()) SelectBall(balls->FindBall(ballId));
 }

@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "balls/BallsMaterialManager.h"
+#include "balls/ColorSchemeManager.h"
 #include "core/GameManager.h"
+#include "shell/BallSheet.h"
 #include "shell/GameSession.h"
 #include "shell/HeadlessPlay.h"
 #include "platform/input/InputRecording.h"
@@ -43,6 +46,9 @@ bool ApplyLevelOption(const LaunchOptions& options) {
 
 int RunDesktop(const LaunchOptions& options) {
     ApplyCommon(options);
+    if (!options.ballSheet.empty()) return RenderBallSheet(options.ballSheet, options.width, options.height);
+    BallsMaterialManager::SetPreview(options.skin, options.effect);
+    ColorSchemeManager::SetPreviewScheme(options.scheme);
     SdkBootstrap::Init(options);
     std::optional<InputRecording> replay;
     if (!options.replay.empty()) {

@@ -15,8 +15,10 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "shell/BallSkinArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
+#include "shell/MechanismArt.h"
 
 namespace df {
 namespace {
@@ -139,9 +141,11 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
+    BallSkinArt::Register();
     DeviceArt::Register();
     ChunkArt::Register();
     DeviceContent::Register();
+    MechanismArt::Register();
     RegisterBindings();
 }
 

@@ -18,6 +18,10 @@ struct LaunchOptions {
     std::string screenshot;     // write the last frame here and quit
     int frames = 0;             // with screenshot: frames to render first
     std::vector<std::pair<int, std::string>> shots;  // (frame, PNG file): more screenshots of one run
+    std::optional<int> skin;    // balls wear this skin for the run (the save is untouched)
+    std::optional<int> effect;  // balls wear this effect for the run
+    std::optional<int> scheme;  // every level shows this colour scheme
+    std::string ballSheet;      // draw every skin into this PNG and quit
     std::string record;         // record the player's touches to this file
     std::string replay;         // play a recording back
     int width = 540;

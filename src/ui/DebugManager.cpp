@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "balls/Ball.h"
+#include "balls/ColorSchemeManager.h"
 #include "city/CityData.h"
 #include "city/SandCityLogic.h"
 #include "core/GameManager.h"
@@ -105,6 +106,7 @@ void DebugManager::StepEffect(int direction) {
 
 void DebugManager::StepColorScheme(int direction) {
     colorScheme += direction;
+    if (ColorSchemeManager* schemes = GetScene().FindService<ColorSchemeManager>()) schemes->ChangeColorSchemeDebug(colorScheme);
     Log::Info("Debug: colour scheme " + std::to_string(colorScheme));
 }
 
