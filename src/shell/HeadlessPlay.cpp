@@ -173,6 +173,7 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     if (digger) result.digger = digger->Summary();
     result.wallMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    if (options.onFinished) options.onFinished(session, result);
     return result;
 }
 
