@@ -95,6 +95,7 @@ nlohmann::ordered_json HeadlessPlayResult::ToJson() const {
     out["frames"] = frames;
     if (tappedFrame > 0) out["tappedFrame"] = tappedFrame;
     out["wallMilliseconds"] = std::round(wallMilliseconds * 10.0) / 10.0;
+    if (!digger.empty()) out["digger"] = digger;
     return out;
 }
 
@@ -169,6 +170,7 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     result.delivered = current && current->FinishBucket ? current->FinishBucket->GetTotalContactedBalls() : 0;
     result.won = gm->GetState() == GameManager::State::ResultScreen;
     result.stars = result.won ? gm->sessionData.StarsForLevel : (current ? current->GetStars() : 0);
+    if (digger) result.digger = digger->Summary();
     result.wallMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     if (options.onFinished) options.onFinished(session, result);

@@ -77,6 +77,8 @@ struct HeadlessPlayResult {
     int64_t frames = 0;
     int64_t tappedFrame = 0;
     double wallMilliseconds = 0.0;
+    /// With the automatic digger: how its last plan ended ("reaches the truck" or where it stops).
+    std::string digger;
 
     nlohmann::ordered_json ToJson() const;
 };
