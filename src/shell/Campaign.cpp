@@ -149,6 +149,10 @@ CampaignResult RunCampaign(const CampaignOptions& options) {
         play.autoDig = !play.recording && options.autoDig;
         step.solution = play.recording ? "recorded" : play.autoDig ? "auto" : "none";
         play.seconds = play.recording || play.autoDig ? kSecondsPerLevel : 0.05;
+        play.afterFrame = [](GameSession& session, int64_t) {
+            KeepDigging(session);
+            return true;
+        };
         bool advanced = false;
         std::string next;
         play.onFinished = [&](GameSession& session, const HeadlessPlayResult& played) {

@@ -34,6 +34,10 @@ HeadlessPlayResult Replay(const std::string& name, const InputRecording& recordi
     HeadlessPlayOptions play;
     play.level = name;
     play.recording = recording;
+    play.afterFrame = [](GameSession& session, int64_t) {
+        KeepDigging(session);
+        return true;
+    };
     LogCapture quiet;  // a variant's troubles are counted, not printed
     ScopedPrefsStore freshSave;
     return PlayLevelHeadless(play);
