@@ -24,6 +24,7 @@ struct LaunchOptions {
     std::string ballSheet;      // draw every skin into this PNG and quit
     std::string record;         // record the player's touches to this file
     std::string replay;         // play a recording back
+    std::string screen;         // open with this screen or popup shown
     int width = 540;
     int height = 960;
     bool headless = false;
