@@ -16,6 +16,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "progress/GameData.h"
+#include "ui/ForceRestartPanel.h"
 
 namespace df {
 
@@ -63,6 +64,14 @@ bool TruckTapper::Step(GameSession& session, Level& level, InputSystem& input) {
         if (_firstTapFrame == 0) _firstTapFrame = frame;
     }
     return false;
+}
+
+bool KeepDigging(GameSession& session) {
+    ForceRestartPanel* panel = session.GetScene().FindObjectOfType<ForceRestartPanel>();
+    if (!panel || !panel->IsShowing()) return false;
+    // As the "keep digging" button, without waiting for the fade: nothing is drawn here.
+    panel->HideImmediately();
+    return true;
 }
 
 bool SelectStartLevel(const std::string& level) {

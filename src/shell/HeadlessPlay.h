@@ -83,6 +83,11 @@ struct HeadlessPlayResult {
     nlohmann::ordered_json ToJson() const;
 };
 
+/// A player who follows a plan answers the "Stuck?" popup with "keep digging" (the popup takes
+/// the touches while it shows, and a recording holds only the touches the ground saw). Call
+/// after a frame; true when it dismissed the popup.
+bool KeepDigging(GameSession& session);
+
 /// Makes `level` (1-based number or catalogue name, as in HeadlessPlayOptions) the one the next
 /// game scene opens on: a main level through the save, any other catalogue entry through
 /// GameManager::ForceNextLevel. False when the catalogue does not know it (or, for a bonus or
