@@ -67,7 +67,18 @@ shoot_hud() {
     "$game" --data-dir "$data/hud-$name" --level "Level 3" --width "$w" --height "$h" --shot "90:$full/hud-$name.png" \
         >/dev/null 2>&1 || echo "screens.sh: the $name HUD did not draw" >&2
 }
-export -f shoot_level shoot_hud
+# One car of the collection as the level's truck: Level 3's solution replayed with that car
+# selected, shot just before the truck is tapped (the bed full, the stars up).
+shoot_car() {
+    local id=$1 solution="$root/assets/Solutions/Level 3.json"
+    mkdir -p "$data/car-$id"
+    local tapped
+    tapped=$("$sim" --data-dir "$data/car-$id/sim" play --level "Level 3" --replay "$solution" 2>/dev/null | tail -1 |
+        sed -n 's/.*"tappedFrame":\([0-9]*\).*/\1/p')
+    "$game" --data-dir "$data/car-$id/game" --replay "$solution" --car "$id" --shot "$((${tapped:-600} - 2)):$full/car-$id.png" \
+        >/dev/null 2>&1 || echo "screens.sh: car $id did not draw" >&2
+}
+export -f shoot_level shoot_hud shoot_car
 
 if [ $# -gt 0 ]; then
     levels=("$@")
@@ -83,7 +94,8 @@ jobs=${SCREENS_JOBS:-2}
 [ "${SCREENS_SHOOT:-1}" = 0 ] || {
     for l in "${levels[@]}"; do printf 'level\t%s\n' "$l"; done
     printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
-} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; if [ "$kind" = level ]; then shoot_level "$a"; else shoot_hud "$a" "$b" "$c"; fi'
+    [ $# -gt 0 ] || for id in $(seq 0 19); do printf 'car\t%s\n' "$id"; done
+} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; if [ "$kind" = level ]; then shoot_level "$a"; elif [ "$kind" = car ]; then shoot_car "$a"; else shoot_hud "$a" "$b" "$c"; fi'
 
 # Thumbnails: each level a column of start, finish and result, seven levels to a sheet.
 tile() {  # out, columns, thumbnail box, then "file|label" pairs
@@ -115,6 +127,16 @@ fi
 tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9x19.5.png|9:19.5 (540x1170)" \
     "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
     "$full/Level_3-result.png|result panel (Level 3)"
+# The car collection: each car parked full at Level 3's finish.
+if [ $# -eq 0 ]; then
+    cars=()
+    for id in $(seq 0 19); do
+        f=$full/car-$id.png
+        [ -f "$f" ] && convert "$f" -crop 540x300+0+540 +repage "$full/car-$id-crop.png" && f=$full/car-$id-crop.png
+        cars+=("$f|car $id")
+    done
+    tile "$sheet/cars.png" 4 270x150 "${cars[@]}"
+fi
 # The style guide's reference crops (docs/art.md), from the same shots.
 art=$root/docs/art
 mkdir -p "$art"

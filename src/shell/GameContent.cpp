@@ -14,6 +14,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "shell/CarArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
 
@@ -139,6 +140,7 @@ void GameContent::Register() {
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
     DeviceArt::Register();
+    CarArt::Register();
     DeviceContent::Register();
     RegisterBindings();
 }
