@@ -14,7 +14,11 @@ int main(int argc, char** argv) {
     play->add_option("--replay", options.replay, "Recording to play back");
     play->add_option("--seed", options.seed, "Seed of the random generator");
     play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::Range(0.001, 86400.0));
+    play->add_flag("--auto", options.autoDig, "Dig with the automatic digger");
     auto* check = app.add_subcommand("check", "Load and check every level of the catalogue");
+    check->add_option("--generated", options.generated,
+                      "Assemble, check and dig the generated level of every index FROM-TO (0-based, seed = index)")
+        ->type_name("FROM-TO");
     auto* config = app.add_subcommand("config", "Game-settings record");
     bool dumpConfig = false;
     config->add_flag("--dump", dumpConfig, "Print the effective record as JSON")->required();

@@ -34,15 +34,23 @@ export game sim full data root
 # is tapped and when the result screen is up; the window replay taps the truck the same way.
 shoot_level() {
     local level=$1 solution="$root/assets/Solutions/$1.json" slug=${1// /_}
-    local dir="$data/$slug"
+    local dir="$data/$slug" config=()
+    # Levels that only a remote configuration brings into the game are shot under it.
+    case "$level" in
+        "Level Bonus Snowball"*) config=(--remote-config "$root/tests/fixtures/new-bonus-levels.json") ;;
+        "Level Shake")
+            config=(--remote-config "$root/tests/fixtures/Shake/config.json")
+            solution="$root/tests/fixtures/Shake/Level Shake.json"
+            ;;
+    esac
     mkdir -p "$dir"
     if [ ! -f "$solution" ]; then
-        "$game" --data-dir "$dir" --level "$level" --shot "90:$full/$slug-start.png" >/dev/null 2>&1 ||
+        "$game" --data-dir "$dir" "${config[@]}" --level "$level" --shot "90:$full/$slug-start.png" >/dev/null 2>&1 ||
             echo "screens.sh: $level did not draw" >&2
         return
     fi
     local result tapped frames
-    result=$("$sim" --data-dir "$dir/sim" play --level "$level" --replay "$solution" 2>/dev/null | tail -1)
+    result=$("$sim" --data-dir "$dir/sim" "${config[@]}" play --level "$level" --replay "$solution" 2>/dev/null | tail -1)
     tapped=$(sed -n 's/.*"tappedFrame":\([0-9]*\).*/\1/p' <<<"$result")
     frames=$(sed -n 's/.*"frames":\([0-9]*\).*/\1/p' <<<"$result")
     local shots=(--shot "90:$full/$slug-start.png")
@@ -56,7 +64,7 @@ shoot_level() {
         shots+=(--shot "$((frames > 90 ? frames : 91)):$full/$slug-finish.png")
         echo "screens.sh: $level's solution did not finish it: $result" >&2
     fi
-    "$game" --data-dir "$dir/game" --replay "$solution" "${shots[@]}" >/dev/null 2>&1 ||
+    "$game" --data-dir "$dir/game" "${config[@]}" --replay "$solution" "${shots[@]}" >/dev/null 2>&1 ||
         echo "screens.sh: $level did not draw" >&2
 }
 
@@ -78,13 +86,39 @@ shoot_car() {
     "$game" --data-dir "$data/car-$id/game" --replay "$solution" --car "$id" --shot "$((${tapped:-600} - 2)):$full/car-$id.png" \
         >/dev/null 2>&1 || echo "screens.sh: car $id did not draw" >&2
 }
-export -f shoot_level shoot_hud shoot_car
+# The victory screen of Level 3 with car 1 one level short of unlocking: the gems flying into
+# the counter and the silhouette filling, then the new-car panel that offers the car.
+shoot_victory() {
+    local solution="$root/assets/Solutions/Level 3.json" dir=$data/victory
+    mkdir -p "$dir"
+    "$sim" --data-dir "$dir/game" save --set CarsDataVersion=1 --set Car1UnlockProgress=100 >/dev/null 2>&1
+    local frames
+    frames=$("$sim" --data-dir "$dir/sim" play --level "Level 3" --replay "$solution" 2>/dev/null | tail -1 |
+        sed -n 's/.*"frames":\([0-9]*\).*/\1/p')
+    frames=${frames:-780}
+    "$game" --data-dir "$dir/game" --replay "$solution" --shot "$((frames + 40)):$full/victory-gems.png" \
+        --shot "$((frames + 130)):$full/victory-car-stand.png" --shot "$((frames + 330)):$full/victory-new-car.png" \
+        >/dev/null 2>&1 || echo "screens.sh: the victory screen did not draw" >&2
+}
+# A popup opened by a key on Level 3 ("back": the stuck level's restart offer, "debug": the
+# testers' panel of debug builds).
+shoot_key() {
+    local name=$1 key=$2
+    mkdir -p "$data/key-$name"
+    printf '{"version": 1, "level": "Level 3", "seed": 1, "screen": [540, 960], "frameTime": 0.016666666666666666, "events": [{"frame": 60, "kind": "%s"}]}\n' \
+        "$key" >"$data/key-$name/keys.json"
+    "$game" --data-dir "$data/key-$name" --debug-panel --replay "$data/key-$name/keys.json" --shot "100:$full/popup-$name.png" \
+        >/dev/null 2>&1 || echo "screens.sh: the $name popup did not draw" >&2
+}
+export -f shoot_level shoot_hud shoot_key shoot_car shoot_victory
 
 if [ $# -gt 0 ]; then
     levels=("$@")
 else
     levels=()
     for f in assets/Levels/*.json; do levels+=("$(basename "$f" .json)"); done
+    # Three generated levels past the catalogue (main level numbers, 1-based: seeds 57, 71, 100).
+    levels+=(58 72 101)
 fi
 # Main levels in their number order, then the rest by name.
 mapfile -t levels < <(printf '%s\n' "${levels[@]}" | sort -V)
@@ -94,8 +128,9 @@ jobs=${SCREENS_JOBS:-2}
 [ "${SCREENS_SHOOT:-1}" = 0 ] || {
     for l in "${levels[@]}"; do printf 'level\t%s\n' "$l"; done
     printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
+    printf 'key\tforce-restart\tback\nkey\tdebug\tdebug\nvictory\n'
     [ $# -gt 0 ] || for id in $(seq 0 19); do printf 'car\t%s\n' "$id"; done
-} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; if [ "$kind" = level ]; then shoot_level "$a"; elif [ "$kind" = car ]; then shoot_car "$a"; else shoot_hud "$a" "$b" "$c"; fi'
+} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; car) shoot_car "$a" ;; victory) shoot_victory ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
 
 # Thumbnails: each level a column of start, finish and result, seven levels to a sheet.
 tile() {  # out, columns, thumbnail box, then "file|label" pairs
@@ -126,7 +161,10 @@ if [ $# -eq 0 ]; then
 fi
 tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9x19.5.png|9:19.5 (540x1170)" \
     "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
-    "$full/Level_3-result.png|result panel (Level 3)"
+    "$full/Level_3-result.png|result panel (Level 3)" "$full/popup-force-restart.png|stuck: restart offer" \
+    "$full/popup-debug.png|debug panel (testers)"
+tile "$sheet/victory.png" 3 300x533 "$full/victory-gems.png|victory: gems fly to the counter" \
+    "$full/victory-car-stand.png|victory: the car silhouette fills" "$full/victory-new-car.png|new car panel"
 # The car collection: each car parked full at Level 3's finish.
 if [ $# -eq 0 ]; then
     cars=()

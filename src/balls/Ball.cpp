@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "balls/BallEffects.h"
 #include "balls/BallsManager.h"
 #include "balls/BallsMaterialManager.h"
 #include "balls/BallsSoundManager.h"
@@ -19,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
+#include "services/TapticManagerWrapper.h"
 
 namespace df {
 
@@ -96,6 +98,7 @@ void Ball::ResetStyle() {
         ResetZPosition();
         ResetRotation();
     }
+    for (BallTrail* trail : GetGameObject().GetComponentsInChildren<BallTrail>()) trail->Refresh();
 }
 
 void Ball::ScaleTo(float min, float max) {
@@ -146,7 +149,7 @@ void Ball::StartActivating(Vec2 hitDirection, std::shared_ptr<Material> suggeste
     if (session && session->IsBonusLevel) {
         if (GameObject* parent = GetGameObject().ParentObject(); parent && !parent->GetComponent<MarkComponent>()) {
             parent->AddComponent<MarkComponent>();
-            if (BallsSoundManager* s = BallsSoundManager::Find(GetScene())) s->LightImpact();
+            TapticManagerWrapper::Impact(ImpactFeedback::Light);
         }
     }
     Random& r = GetScene().GetRandom();
@@ -357,11 +360,21 @@ void BallStyleTransform::Apply(Ball& ball, const BallStyle* style, Ball::BallSta
     if (r) {
         if (selected.hasSecondMaterial && mm->ballSecondMaterial) r->materials = {material, mm->ballSecondMaterial};
         else r->materials = {material};
-        if (style && style->type == BallStyle::Type::Textured && !ball.StyleMaterialOverride) {
-            TexturePtr tex;
-            if (textured) tex = state == Ball::BallState::Inactive ? style->inactiveTexture : style->activeTexture;
-            r->PropertyBlock().SetTexture("_MainTex", tex);
+        // A textured medium ball shows the skin's picture (grey while it waits); every other
+        // ball of the skin wears its paint, greyed with the ball while it waits.
+        TexturePtr paint;
+        bool grey = state == Ball::BallState::Inactive;
+        if (style && ball.type != Ball::BallType::Bonus && ball.type != Ball::BallType::BonusSnowball) {
+            if (textured && !ball.StyleMaterialOverride && style->activeTexture) {
+                paint = grey ? style->inactiveTexture : style->activeTexture;
+                grey = false;
+            } else {
+                paint = style->pattern;
+            }
         }
+        r->PropertyBlock().SetTexture("_MainTex", paint);
+        r->PropertyBlock().SetFloat("_PaintMix", paint ? 1.0f : 0.0f);
+        r->PropertyBlock().SetFloat("_PaintGrey", grey ? 1.0f : 0.0f);
     }
     if (r && ball.type != Ball::BallType::Bonus && selected.mesh) r->mesh = selected.mesh;
     if (state == Ball::BallState::Activating) {

@@ -30,6 +30,10 @@ public:
     Vec3 rotationMin{0, 0, 0};
     Vec3 rotationMax{360, 360, 360};
     std::vector<Color> texturedTrailColors;
+    /// The skin's paint (stripes, a face, a planet): drawn over the ball's own colour where its
+    /// alpha says, on every ball that wears the skin's mesh. Textured medium balls show
+    /// activeTexture in its place.
+    TexturePtr pattern;
 };
 
 }  // namespace df

@@ -30,8 +30,6 @@ public:
     void SetCarSoundPitch(float pitch);
     void PlayActivation(float pitch);
     void BigBallPop();
-    /// A light haptic tap (no vibration on desktop).
-    void LightImpact() {}
 
 private:
     Handle<AudioSource> MakeSource(const char* clip, float volume);

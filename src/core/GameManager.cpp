@@ -11,6 +11,7 @@
 #include "balls/BallsManager.h"
 #include "balls/BallsMaterialManager.h"
 #include "balls/BallsSoundManager.h"
+#include "balls/ColorSchemeManager.h"
 #include "camera/CameraBallFollower.h"
 #include "balls/ForceCompleteBallsFiller.h"
 #include "core/ForceRestartController.h"
@@ -21,6 +22,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Template.h"
@@ -74,6 +76,9 @@ void GameManager::OnDestroy() {
 
 void GameManager::Init() {
     sessionData = SessionData{};
+    debugData = GlobalDebugData{};
+    if (Prefs::HasStore())
+        debugData.subscriptionActive = Prefs::Store().GetInt(GlobalDebugData::KeySubscriptionActive, 0) == 1;
     _analytics = std::make_unique<df::AnalyticsManager>();
     _levelLoader = GetGameObject().GetComponent<LevelLoader>();
     std::vector<Data::BallLook> looks;
@@ -85,7 +90,11 @@ void GameManager::Init() {
     _eventsManager = std::make_unique<EventsManager>();
     GetScene().RegisterService(*_eventsManager, *this);
     GetScene().RegisterService<BaseEventsManager>(*_eventsManager, *this);
-    _forceRestartController = std::make_unique<ForceRestartController>(*_eventsManager);
+    auto config = Mavlo::gameConfig();
+    _forceRestartController = std::make_unique<ForceRestartController>(
+        GetScene(), *_eventsManager, *_analytics,
+        ForceRestartController::Durations{config->stuckInputDuration, config->stuckBallsIdleDuration,
+                                          config->stuckImpossibleDuration});
     _eventsManager->MinimumBallsCollected.Add(this, &GameManager::OnMinimumBallsCollected);
     GameLogicUtil::ActiveScene active;
     active.gameData = [this] { return _data.get(); };
@@ -93,6 +102,7 @@ void GameManager::Init() {
     active.baseEvents = [this]() -> BaseEventsManager* { return _eventsManager.get(); };
     active.gameEvents = [this] { return _eventsManager.get(); };
     active.session = [this] { return &sessionData; };
+    active.debugData = [this] { return &debugData; };
     active.random = [this] { return &GetScene().GetRandom(); };
     active.restyleBalls = [this] {
         if (!GetScene().FindService<df::BallsMaterialManager>()) return false;
@@ -144,6 +154,11 @@ void GameManager::StartLevel(bool restart, bool forceShowMenu) {
     Log::Info(std::string("Starting level: ") + (_isBonusLevel ? "bonus" : std::to_string(level + 1)));
     _levelFinishFeedbackController.Reset();
     _forceRestartController->ClearInputReceived();
+    if (ColorSchemeManager* schemes = GetScene().FindService<ColorSchemeManager>()) {
+        int every = Mavlo::gameConfig()->colorSchemeChangeEvery;
+        if (_isBonusLevel) schemes->ChangeColorSchemeToBonus();
+        else schemes->ChangeColorScheme(every > 0 ? level / every : 0);
+    }
     InstantiateLevel();
     Level* current = _currentLevel.Get();
     if (!current) return;

@@ -8,6 +8,7 @@
 #include "events/EventsManager.h"
 #include "events/GameFlow.h"
 #include "events/SessionData.h"
+#include "progress/GlobalDebugData.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/TemplateRef.h"
 
@@ -46,6 +47,7 @@ public:
     float RatioTo2Stars = 0.65f;
     float RatioTo3Stars = 0.8f;
     SessionData sessionData;
+    GlobalDebugData debugData;
     static constexpr const char* Finish = "finish";
 
     EventsManager& GetEvents() { return *_eventsManager; }

@@ -14,6 +14,12 @@ public:
     virtual float WinAnimationTimeout() const = 0;
     virtual void PlayCarDriveOff(float delay) = 0;
     virtual void ShowRateApp() = 0;
+    // The ways out of a stuck level: the restart panel before a ball is in, the HUD's complete
+    // button after.
+    virtual bool IsMainMenuShowing() const = 0;
+    virtual bool IsForceRestartPanelShowing() const = 0;
+    virtual void ShowForceRestartPanel() = 0;
+    virtual void ShowForceCompleteLevelButton() = 0;
 };
 
 /// The victory flow that runs once a won level's finish animation is over.

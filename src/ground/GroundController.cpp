@@ -119,6 +119,14 @@ bool GroundController::IsPointerOverUiObject(Scene& scene, Vec2 pos) {
     return pointer && pointer->IsOverAnything(pos);
 }
 
+bool GroundController::IsPressTaken(const Touch& touch) const {
+    // The pointer system saw the press first this frame; it remembers what the press hit even
+    // when that was an obstacle the press itself removed, which must not be dug through.
+    if (PointerSystem* pointer = GetScene().FindSystem<PointerSystem>(); pointer && pointer->IsTracking(touch.fingerId))
+        return pointer->IsPressTaken(touch.fingerId);
+    return IsPointerOverUiObject(GetScene(), touch.position);
+}
+
 Vec2 GroundController::ScreenToWorldPoint(Vec2 pos) const {
     Camera* cam = mainCamera.Get();
     if (!cam) return pos;
@@ -163,7 +171,7 @@ bool GroundController::HandleInput() {
         if (recorder) recorder->Note(touch, world);
         switch (touch.phase) {
             case TouchPhase::Began:
-                if (IsPointerOverUiObject(GetScene(), touch.position)) {
+                if (IsPressTaken(touch)) {
                     _lastWorldPositions[static_cast<size_t>(touch.fingerId)] = {-std::numeric_limits<float>::infinity(),
                                                                                -std::numeric_limits<float>::infinity()};
                     continue;

@@ -18,6 +18,7 @@ class Scene;
 class Camera;
 class CameraBallFollower;
 class Ground;
+struct Touch;
 
 /// The level's diggable ground: owns every piece, turns touches into cuts, and cuts for holes,
 /// drills, explosions and devices.
@@ -57,6 +58,8 @@ private:
     void DestroyGround(Ground& ground);
     void CutGroundPath(Ground& ground, const ClipperLib::Paths& clip);
     bool HandleInput();
+    /// Whether a finger that went down this frame pressed UI or a level object instead of sand.
+    bool IsPressTaken(const Touch& touch) const;
     bool CutInputLine(int touchId, Vec2 to, bool firstTouch, bool ignoreGravel);
     Vec2 ScreenToWorldPoint(Vec2 pos) const;
     bool CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bool ignoreGravel);

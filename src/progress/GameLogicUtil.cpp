@@ -75,6 +75,7 @@ GameVisualData* GameLogicUtil::ResolveActiveGameVisualData() {
 BaseEventsManager* GameLogicUtil::ResolveBaseEvents() { return Scene().baseEvents ? Scene().baseEvents() : nullptr; }
 EventsManager* GameLogicUtil::ResolveGameEvents() { return Scene().gameEvents ? Scene().gameEvents() : nullptr; }
 const SessionData* GameLogicUtil::ResolveSession() { return Scene().session ? Scene().session() : nullptr; }
+GlobalDebugData* GameLogicUtil::ResolveDebugData() { return Scene().debugData ? Scene().debugData() : nullptr; }
 
 Random& GameLogicUtil::ResolveRandom() {
     if (Scene().random)
@@ -328,6 +329,24 @@ int GameLogicUtil::GetNextBallIdToOpen(const std::vector<Data::BallData*>& balls
         for (Data::BallData* ball : ballsToSelectFrom)
             if (ball->id == id) return id;
     return CommonUtils::GetRandom(ballsToSelectFrom)->id;
+}
+
+Data::BallData* GameLogicUtil::BuyRandomBall(int page) {
+    GameData* data = ResolveActiveGameData();
+    Data::BallsData* balls = ActiveBalls();
+    if (!data || !balls) return nullptr;
+    std::vector<Data::BallData*> candidates = EvalAvailableForBuyBallsOnPage(page);
+    if (candidates.empty()) return nullptr;
+    int price = EvalNextRandomBallPrice();
+    if (data->GetGemCount() < price) {
+        Log::Error("Not enough gems for ball");
+        return nullptr;
+    }
+    Data::BallData& won = balls->FindBall(GetNextBallIdToOpen(candidates));
+    balls->SetBallOwned(won);
+    data->ChangeGemCount(-price);
+    SelectBall(won);
+    return &won;
 }
 
 void GameLogicUtil::SelectBall(int ballId) {

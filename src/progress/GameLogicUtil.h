@@ -16,6 +16,7 @@ enum class CarDataState;
 class EventsManager;
 class GameData;
 class GameVisualData;
+struct GlobalDebugData;
 class Random;
 class SubscriptionLocalData;
 struct SessionData;
@@ -60,6 +61,8 @@ public:
         /// Removes (apply false) or applies (true) the current ball effect on every ball on
         /// screen. False when the scene has no ball materials (nothing was done).
         std::function<bool(bool apply)> ballEffectOnBalls;
+        /// The scene manager's testers' switches.
+        std::function<GlobalDebugData*()> debugData;
     };
     static void SetActiveScene(ActiveScene scene);
     static void ClearActiveScene();
@@ -69,6 +72,8 @@ public:
     static BaseEventsManager* ResolveBaseEvents();
     static EventsManager* ResolveGameEvents();
     static const SessionData* ResolveSession();
+    /// The running scene's testers' switches; nullptr when no scene runs.
+    static GlobalDebugData* ResolveDebugData();
     /// The running scene's generator, or a process-wide one when no scene runs.
     static Random& ResolveRandom();
 
@@ -172,6 +177,11 @@ public:
     /// The first id of BallsForceOpenOrder in the set, else a random one of the set (an empty
     /// set throws std::logic_error "Data is empty": callers check first).
     static int GetNextBallIdToOpen(const std::vector<Data::BallData*>& ballsToSelectFrom);
+    /// The shop's random purchase on ball page `page` (0: skins 0-8, 1: skins 9-17): the next
+    /// skin to open among those still for sale there becomes owned and selected, and the next
+    /// price is taken from the gems. Refused with nothing changed (nullptr) when the page has
+    /// nothing for sale or the gems are short (logged "Not enough gems for ball").
+    static Data::BallData* BuyRandomBall(int page);
     /// Selects an owned skin on the active data, then restyles every ball on screen.
     static void SelectBall(int ballId);
     static void SelectBall(Data::BallData& ballData);

@@ -68,4 +68,9 @@ void AnalyticsManager::LogRewardedAd(RewardedSource rewardedType) {
     _amplitude.logEvent("RewardedAd", {{"rewardedType", std::string(SourceName(rewardedType))}});
 }
 
+void AnalyticsManager::LogShowRestartWindow(RestartWindowReason reason) {
+    const char* name = reason == RestartWindowReason::IDLE_TIMEOUT ? "IDLE_TIMEOUT" : "";
+    _amplitude.logEvent("ShowRestartWindow", {{"reason", std::string(name)}});
+}
+
 }  // namespace df

@@ -21,6 +21,7 @@ class AnalyticsManager {
 public:
     enum class RewardedSource { DOUBLE_GEMS = 0, SKIP_LEVEL_FOR_ADS = 1, SHOP_GET_FREE_GEMS = 2, FREE_LUCKY_BOX = 3,
                                 CAR_UNLOCK = 4, CAR_UPGRADE = 5 };
+    enum class RestartWindowReason { IDLE_TIMEOUT = 0 };
 
     void LogLevelStarted(int levelId, const std::string& levelName);
     void LogBonusLevelStarted(int levelId, const std::string& levelName);
@@ -30,6 +31,8 @@ public:
     void LogBonusLevelFailed(int levelId, const std::string& levelName);
     void LogLevelSkipped(int levelId, const std::string& levelName);
     void LogRewardedAd(RewardedSource rewardedType);
+    /// Stuck detection offered a way out (restart panel or complete button).
+    void LogShowRestartWindow(RestartWindowReason reason);
 
     static const char* SourceName(RewardedSource source);
 

@@ -2,12 +2,16 @@
 
 #include <iostream>
 
+#include "balls/BallsMaterialManager.h"
+#include "balls/ColorSchemeManager.h"
 #include "core/GameManager.h"
+#include "shell/BallSheet.h"
 #include "shell/GameSession.h"
 #include "shell/HeadlessPlay.h"
 #include "platform/input/InputRecording.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
+#include "shell/GeneratedLevelCheck.h"
 #include "shell/LevelChecker.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
@@ -26,6 +30,7 @@ namespace {
 void ApplyCommon(const LaunchOptions& options) {
     Log::SetPrintLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!options.assetsDir.empty()) Resources::SetRoot(options.assetsDir);
+    if (options.debugPanel) GameUIManager::isDebugBuild = true;
 }
 
 /// Stores the level to open on; false (after a message) when the name or number means nothing.
@@ -41,6 +46,9 @@ bool ApplyLevelOption(const LaunchOptions& options) {
 
 int RunDesktop(const LaunchOptions& options) {
     ApplyCommon(options);
+    if (!options.ballSheet.empty()) return RenderBallSheet(options.ballSheet, options.width, options.height);
+    BallsMaterialManager::SetPreview(options.skin, options.effect);
+    ColorSchemeManager::SetPreviewScheme(options.scheme);
     SdkBootstrap::Init(options);
     std::optional<InputRecording> replay;
     if (!options.replay.empty()) {
@@ -127,6 +135,7 @@ int PlayHeadless(const LaunchOptions& options) {
     play.level = *options.level;
     play.seed = options.seed;
     play.seconds = options.seconds;
+    play.autoDig = options.autoDig;
     if (!options.replay.empty()) {
         std::string error;
         play.recording = InputRecording::Load(options.replay, error);
@@ -156,7 +165,10 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::Economy: return PrintEconomy(options);
         case SimCommand::City: return RunCityTool(options);
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
-        case SimCommand::Check: SdkBootstrap::Init(options); return RunLevelCheck(std::cout);
+        case SimCommand::Check:
+            SdkBootstrap::Init(options);
+            if (!options.generated.empty()) return RunGeneratedCheck(options.generated, std::cout, std::cerr);
+            return RunLevelCheck(std::cout);
         case SimCommand::None: break;
     }
     std::cerr << "dunefall-sim: no command given (see --help)\n";

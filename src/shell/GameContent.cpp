@@ -5,6 +5,7 @@
 #include "balls/BallsMaterialManager.h"
 #include "platform/animation/AnimationBindings.h"
 #include "platform/render/Material.h"
+#include "shell/ChunkArt.h"
 #include "shell/ContentMaterials.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,9 +15,11 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "shell/BallSkinArt.h"
 #include "shell/CarArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
+#include "shell/MechanismArt.h"
 
 namespace df {
 namespace {
@@ -139,9 +142,12 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
+    BallSkinArt::Register();
     DeviceArt::Register();
     CarArt::Register();
+    ChunkArt::Register();
     DeviceContent::Register();
+    MechanismArt::Register();
     RegisterBindings();
 }
 

@@ -7,6 +7,7 @@
 #include "levels/Level.h"
 #include "levels/LevelConfigEntry.h"
 #include "levels/LevelLoader.h"
+#include "sdk/StandInAdvertPanel.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecording.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/ColliderHitTester.h"
 #include "platform/ui/PointerSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -30,20 +32,7 @@ GameSession::GameSession(uint64_t seed, Vec2 screenSize) : _scene(std::make_uniq
     Scene& scene = *_scene;
     // Pointer hits in the level: the first object under the finger that takes pointer events
     // (the truck's touch part, dials and sliders of devices).
-    scene.GetSystem<PointerSystem>().SetWorldHitTester([&scene](Vec2 screen) -> GameObject* {
-        Camera* cam = Camera::Main(scene);
-        if (!cam) return nullptr;
-        Ray ray = cam->ScreenPointToRay(screen);
-        if (std::fabs(ray.direction.z) < 1e-6f) return nullptr;
-        float t = -ray.origin.z / ray.direction.z;
-        if (t <= 0.0f) return nullptr;
-        Vec3 p = ray.GetPoint(t);
-        for (Collider2D* c : scene.GetSystem<PhysicsWorld>().OverlapPointAll({p.x, p.y}))
-            for (GameObject* g = &c->GetGameObject(); g; g = g->ParentObject())
-                for (const auto& comp : g->Components())
-                    if (comp->WantsPointerEvents() && comp->IsActiveAndEnabled()) return g;
-        return nullptr;
-    });
+    scene.GetSystem<PointerSystem>().SetWorldHitTester(ColliderHitTester(scene));
 }
 
 GameSession::~GameSession() = default;
@@ -51,7 +40,10 @@ GameSession::~GameSession() = default;
 bool GameSession::Start() {
     auto t = Resources::Load("Scenes/Game");
     if (!t) return false;
-    return _scene->Instantiate(*t) != nullptr;
+    if (!_scene->Instantiate(*t)) return false;
+    // The local SDK's stand-in adverts play over the game scene.
+    _scene->CreateObject("Stand-in Adverts")->AddComponent<StandInAdvertPanel>();
+    return true;
 }
 
 GameManager* GameSession::Manager() const { return GameManager::Instance(); }

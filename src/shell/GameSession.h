@@ -29,6 +29,7 @@ public:
     Level* CurrentLevel() const;
     /// Screen pixels of a world point under the main camera.
     Vec2 WorldToScreen(Vec3 world) const;
+    Vec2 ScreenSize() const { return _screenSize; }
     /// Advances one frame of dt seconds; a touch recorder learns the level's name once it exists.
     void Frame(float dt);
     const UiDrawList& BuildUi();

@@ -6,6 +6,7 @@
 
 #include "balls/BallsCounter.h"
 #include "core/GameManager.h"
+#include "shell/AutoDigger.h"
 #include "shell/GameSession.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
@@ -147,13 +148,17 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     result.bonus = gm->IsBonusLevel();
     InputSystem& input = session.GetScene().GetSystem<InputSystem>();
     TruckTapper tapper(replay);
+    std::optional<AutoDigger> digger;
+    if (options.autoDig) digger.emplace();
     int settledFrames = 0;
     while (keepGoing && result.simulatedSeconds < options.seconds && gm->GetState() != GameManager::State::ResultScreen) {
         Level* current = levelHandle.Get();
         if (!current) break;
         bool finishing = current->MinBallsCollected() && current->FinishBucket;
+        bool replayOver = !replay || session.GetScene().GetSystem<TouchReplayer>().Finished();
+        if (digger && replayOver) digger->Step(session, *current, input);
         if (!tapper.Step(session, *current, input) && !finishing && current->IsEverythingSettled() &&
-            result.simulatedSeconds > 3.0 && (!replay || session.GetScene().GetSystem<TouchReplayer>().Finished())) {
+            result.simulatedSeconds > 3.0 && replayOver && !(digger && digger->Busy())) {
             if (++settledFrames > kSettledFramesBeforeGivingUp) break;
         }
         keepGoing = step();

@@ -45,6 +45,8 @@ struct HeadlessPlayOptions {
     std::optional<InputRecording> recording;
     /// Seed of the scene; unset: the recording's, else 1.
     std::optional<uint64_t> seed;
+    /// Dig with the automatic digger (instead of, or after, a recording).
+    bool autoDig = false;
     /// Simulated seconds to play at most.
     double seconds = 30.0;
     /// Called once the game scene exists, before its first frame (the level is not built yet).

@@ -12,6 +12,7 @@
 #include "balls/Ball.h"
 #include "balls/FinishPlace.h"
 #include "shell/GameContent.h"
+#include "shell/GeneratedLevelCheck.h"
 #include "core/GameManager.h"
 #include "shell/GameSession.h"
 #include "ground/Convert.h"
@@ -142,7 +143,7 @@ std::string LevelCheckReport::Line() const {
     switch (status) {
         case Status::Ok: line += "OK"; break;
         case Status::Missing: return line + "missing";
-        case Status::Generated: return line + "generated, skipped";
+        case Status::Generated: return line + "generated, assembled (" + generated + ")";
         case Status::Failed: {
             line += "FAIL";
             for (size_t i = 0; i < problems.size(); ++i) line += (i == 0 ? ": " : "; ") + problems[i];
@@ -249,6 +250,18 @@ std::vector<LevelCheckReport> LevelChecker::CheckCatalogue(const Data::LevelConf
     for (const auto& name : order) {
         LevelCheckReport report = CheckLevel(name);
         report.lists = byName[name].lists;
+        if (report.status == LevelCheckReport::Status::Generated) {
+            // A generated entry of the main list is assembled where the game builds it.
+            auto at = std::find(catalogue.levels.begin(), catalogue.levels.end(), name);
+            GeneratedLevelReport built = GeneratedLevelCheck::CheckIndex(static_cast<int>(at - catalogue.levels.begin()), false);
+            char detail[64];
+            std::snprintf(detail, sizeof(detail), "%d chunks, %.0f high, %d balls", built.chunks,
+                          static_cast<double>(built.height), built.ballsOnStart);
+            report.generated = detail;
+            if (!built.assembled) report.problems.push_back("not assembled: the game built '" + built.built + "'");
+            for (const auto& p : built.problems) report.problems.push_back(p);
+            if (!report.problems.empty()) report.status = LevelCheckReport::Status::Failed;
+        }
         reports.push_back(std::move(report));
     }
     return reports;
@@ -273,10 +286,11 @@ bool LevelChecker::Print(const std::vector<LevelCheckReport>& reports, const std
             case LevelCheckReport::Status::Generated: ++generated; break;
         }
     }
-    out << "chunks: " << (chunkCount - missingChunks.size()) << " present (not checked), " << missingChunks.size()
-        << " missing\n";
+    out << "chunks: " << (chunkCount - missingChunks.size()) << " present, " << missingChunks.size() << " missing";
+    for (size_t i = 0; i < missingChunks.size(); ++i) out << (i == 0 ? ": " : ", ") << missingChunks[i];
+    out << "\n";
     out << "levels: " << ok << " OK, " << failed << " failed, " << missing << " missing, " << generated
-        << " generated\n";
+        << " generated and assembled\n";
     return failed == 0;
 }
 

@@ -20,10 +20,12 @@ struct LevelCheckReport {
     Status status = Status::Ok;
     /// Why it failed, one readable reason each.
     std::vector<std::string> problems;
+    /// A generated entry: what was assembled ("12 chunks, 129 high, 53 balls").
+    std::string generated;
     /// The replay of its solution, when it has one.
     std::optional<HeadlessPlayResult> replay;
 
-    /// One report line: "OK", "FAIL" with the reasons, "missing" or "generated".
+    /// One report line: "OK", "FAIL" with the reasons, "missing" or "generated, assembled".
     std::string Line() const;
 };
 

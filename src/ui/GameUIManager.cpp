@@ -19,15 +19,23 @@
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
 #include "sdk/Mavlo.h"
+#include "ui/ForceRestartPanel.h"
 #include "ui/LocalizedText.h"
 
 namespace df {
 
 static const ComponentRegistration<GameUIManager> kUi("GameUIManager", &GameUIManager::Describe);
 
+#ifdef NDEBUG
+bool GameUIManager::isDebugBuild = false;
+#else
+bool GameUIManager::isDebugBuild = true;
+#endif
+
 void GameUIManager::Describe(FieldList<GameUIManager>& f) {
     f("winAnimationTimeout", &GameUIManager::winAnimationTimeout)("hudPanel", &GameUIManager::hudPanel);
-    f("resultPanel", &GameUIManager::resultPanel);
+    f("resultPanel", &GameUIManager::resultPanel)("forceRestartPanel", &GameUIManager::forceRestartPanel);
+    f("debugPanel", &GameUIManager::debugPanel);
 }
 
 void GameUIManager::Awake() {
@@ -75,6 +83,15 @@ void GameUIManager::Build() {
     if (result) result->SetActive(false);
     _result = result;
 
+    if (const Template* t = forceRestartPanel.Get())
+        if (GameObject* panel = scene.Instantiate(*t, &canvas->GetTransform())) {
+            _forceRestart = panel->GetComponent<ForceRestartPanel>();
+            if (ForceRestartPanel* p = _forceRestart.Get()) p->Init();
+            else Log::Error("Panel " + panel->Name() + " has no ForceRestartPanel component");
+        }
+
+    if (const Template* t = isDebugBuild ? debugPanel.Get() : nullptr) scene.Instantiate(*t, &canvas->GetTransform());
+
     auto* sounds = scene.CreateObject("UI Sounds", &GetTransform());
     _driveOff = sounds->AddComponent<AudioSource>();
     _driveOff->SetClip(SoundLibrary::Get("drive_off"));
@@ -84,6 +101,7 @@ void GameUIManager::Build() {
 
 void GameUIManager::OnLevelStarted() {
     if (GameObject* r = _result.Get()) r->SetActive(false);
+    _forceCompleteOffered = false;
     GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
     if (Label* t = _levelText.Get())
@@ -137,6 +155,22 @@ void GameUIManager::PressReplay() {
 
 void GameUIManager::PlayCarDriveOff(float delay) {
     if (AudioSource* s = _driveOff.Get()) s->PlayDelayed(delay);
+}
+
+bool GameUIManager::IsForceRestartPanelShowing() const {
+    ForceRestartPanel* p = _forceRestart.Get();
+    return p && p->IsShowing();
+}
+
+void GameUIManager::ShowForceRestartPanel() {
+    if (ForceRestartPanel* p = _forceRestart.Get()) p->Show();
+}
+
+void GameUIManager::ShowForceCompleteLevelButton() {
+    // Once per level; the HUD's complete button (paid by a rewarded advert) comes with the HUD.
+    if (_forceCompleteOffered || ResultShowing()) return;
+    _forceCompleteOffered = true;
+    Log::Info("Offering to complete the stuck level");
 }
 
 void GameUIManager::ShowRateApp() { Mavlo::showCustomRateAppPopup(5); }

@@ -9,6 +9,7 @@
 namespace df {
 
 class AudioSource;
+class ForceRestartPanel;
 class Button;
 class Canvas;
 class GameObject;
@@ -25,6 +26,10 @@ public:
     float winAnimationTimeout = 2.5f;
     TemplateRef hudPanel{"Panels/Hud"};
     TemplateRef resultPanel{"Panels/Result"};
+    TemplateRef forceRestartPanel{"Panels/ForceRestart"};
+    TemplateRef debugPanel{"Panels/Debug"};
+    /// Debug builds carry the testers' panel; a release build gets it with --debug-panel.
+    static bool isDebugBuild;
 
     void Awake() override;
     void OnLevelStarted() override;
@@ -35,6 +40,13 @@ public:
     float WinAnimationTimeout() const override { return winAnimationTimeout; }
     void PlayCarDriveOff(float delay) override;
     void ShowRateApp() override;
+    bool IsMainMenuShowing() const override { return false; }
+    bool IsForceRestartPanelShowing() const override;
+    void ShowForceRestartPanel() override;
+    void ShowForceCompleteLevelButton() override;
+    /// The complete button was offered in this level (stuck after a ball was in).
+    bool ForceCompleteOffered() const { return _forceCompleteOffered; }
+    ForceRestartPanel* GetForceRestartPanel() const { return _forceRestart.Get(); }
 
     /// The buttons of the result panel, for tests and replays that press them.
     void PressNextLevel();
@@ -55,6 +67,8 @@ private:
     Handle<Label> _resultGems;
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;
+    Handle<ForceRestartPanel> _forceRestart;
+    bool _forceCompleteOffered = false;
 };
 
 }  // namespace df

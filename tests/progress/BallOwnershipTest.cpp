@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "events/EventsManager.h"
@@ -283,6 +284,53 @@ TEST_F(BallOwnershipTest, SaveKeysAreSetThroughTheirOwnWrappers) {
     GameData d(true);
     EXPECT_EQ(d.GetGemCount(), 300);
     EXPECT_EQ(d.GetBallsData()->GetSelectedBall().id, 7);
+}
+
+TEST_F(BallOwnershipTest, BuyingAtRandomTakesTheNextPriceAndNeverAnOwnedSkin) {
+    GameData& d = Data();
+    d.SetGemCount(100000);
+    GameLogicUtil::SetBallOwned(4);  // first in the order the shop opens skins in
+    GameLogicUtil::SetBallOwned(12);
+    for (int page = 0; page < 2; ++page) {
+        std::vector<int> bought;
+        while (!GameLogicUtil::EvalAvailableForBuyBallsOnPage(page).empty()) {
+            int price = GameLogicUtil::EvalNextRandomBallPrice();
+            int gems = d.GetGemCount();
+            std::vector<Data::BallData*> before = GameLogicUtil::EvalAvailableForBuyBallsOnPage(page);
+            Data::BallData* won = GameLogicUtil::BuyRandomBall(page);
+            ASSERT_NE(won, nullptr);
+            SCOPED_TRACE(won->id);
+            EXPECT_NE(std::find(before.begin(), before.end(), won), before.end()) << "one of the page's skins still for sale";
+            EXPECT_TRUE(won->IsOwned());
+            EXPECT_EQ(memory->GetInt("BallMeshBought" + std::to_string(won->id), 0), 1);
+            EXPECT_EQ(GameLogicUtil::GetSelectedBallId(), won->id) << "the skin won is worn at once";
+            EXPECT_EQ(d.GetGemCount(), gems - price);
+            EXPECT_GT(GameLogicUtil::EvalNextRandomBallPrice(), price) << "each skin costs more than the last";
+            bought.push_back(won->id);
+        }
+        EXPECT_EQ(bought.size(), page == 0 ? 7u : 8u) << "skins 0 and 4, and 12, were owned already";
+        EXPECT_EQ(bought.front(), page == 0 ? 2 : 16) << "the shop's opening order comes first";
+        int gems = d.GetGemCount();
+        int selected = GameLogicUtil::GetSelectedBallId();
+        EXPECT_EQ(GameLogicUtil::BuyRandomBall(page), nullptr) << "a page with nothing for sale";
+        EXPECT_EQ(d.GetGemCount(), gems);
+        EXPECT_EQ(GameLogicUtil::GetSelectedBallId(), selected);
+    }
+    EXPECT_EQ(GameLogicUtil::BuyRandomBall(2), nullptr) << "the chest room's skins are not for gems";
+}
+
+TEST_F(BallOwnershipTest, BuyingAtRandomWithTooFewGemsChangesNothing) {
+    GameData& d = Data();
+    int price = GameLogicUtil::EvalNextRandomBallPrice();
+    d.SetGemCount(price - 1);
+    EXPECT_EQ(GameLogicUtil::BuyRandomBall(0), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Not enough gems for ball"), 1);
+    EXPECT_EQ(d.GetGemCount(), price - 1);
+    EXPECT_EQ(GameLogicUtil::EvalAvailableForBuyBalls().size(), 17u);
+    EXPECT_EQ(GameLogicUtil::GetSelectedBallId(), 0);
+    d.SetGemCount(price);
+    ASSERT_NE(GameLogicUtil::BuyRandomBall(0), nullptr) << "exactly the price is enough";
+    EXPECT_EQ(d.GetGemCount(), 0);
 }
 
 }  // namespace

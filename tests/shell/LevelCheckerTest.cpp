@@ -94,7 +94,8 @@ TEST_F(LevelCheckerTest, EachBrokenRuleIsNamedAndOnlyCheckedLevelsFail) {
         {"Fixture Lazy", Status::Failed, "the solution does not win"},
         {"Fixture No Back", Status::Failed, "no \"Back\" child"},
         {"Missing One", Status::Missing, ""},
-        {"Auto:5:50m", Status::Generated, ""},
+        // No chunk of the catalogue exists, so the generated entry cannot be assembled.
+        {"Auto:5:50m", Status::Failed, "not assembled"},
         {"Fixture Bonus", Status::Ok, ""},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -122,8 +123,8 @@ TEST_F(LevelCheckerTest, EachBrokenRuleIsNamedAndOnlyCheckedLevelsFail) {
     std::ostringstream out;
     EXPECT_FALSE(LevelChecker::Print(reports, LevelChecker::MissingChunks(catalogue), catalogue.chunks.size(), out));
     EXPECT_NE(out.str().find("Missing One [main 7]: missing"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("0 present (not checked), 1 missing"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("levels: 2 OK, 5 failed, 1 missing, 1 generated"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("0 present, 1 missing: Chunk Nope"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("levels: 2 OK, 6 failed, 1 missing, 0 generated"), std::string::npos) << out.str();
 }
 
 TEST_F(LevelCheckerTest, PlayOpensABonusLevelByName) {

@@ -11,6 +11,8 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/ColliderHitTester.h"
+#include "platform/ui/PointerSystem.h"
 #include "shell/GameContent.h"
 #include "support/LevelFixtures.h"
 
@@ -18,7 +20,9 @@ namespace df::test {
 
 /// One fixture level in a bare scene: the balls manager and the ball materials as its only
 /// services, no game manager, no screens, no save and no SDK start-up. For tests of balls,
-/// ground and devices; touches are fed on the level plane, so no camera is needed.
+/// ground and devices; touches are fed on the level plane, so no camera is needed, and they
+/// reach level objects that take pointer events (sliders, dials, tappable obstacles) as in the
+/// game.
 class LevelScene : public LevelPlay<LevelScene> {
 public:
     struct Options {
@@ -31,6 +35,7 @@ public:
     LevelScene(const LevelSpec& spec, Options o) : _scene(std::make_unique<Scene>("Level test", 1)) {
         GameContent::Register();
         _scene->GetSystem<InputSystem>().SetScreenSize({540, 960});
+        _scene->GetSystem<PointerSystem>().SetWorldHitTester(ColliderHitTester(*_scene));
         GameObject* services = _scene->CreateObject("Services");
         services->AddComponent<BallsManager>();
         services->AddComponent<BallsMaterialManager>()->Init();
@@ -61,7 +66,10 @@ public:
     bool Ready() const { return _level.Get() != nullptr; }
 
     void Frame(float dt = kDt) { _scene->Frame(dt); }
-    void Touch(InputEvent::Kind kind, int finger, Vec2 world) { Input().Feed({kind, finger, {}, world}); }
+    /// The screen point stands in for a camera at kPixelsPerUnit, so the pointer system sees
+    /// the finger move as far as it does on the level plane.
+    void Touch(InputEvent::Kind kind, int finger, Vec2 world) { Input().Feed({kind, finger, world * kPixelsPerUnit, world}); }
+    static constexpr float kPixelsPerUnit = 54.0f;
 
     std::string error;
 

@@ -31,12 +31,16 @@ void Back(GameHarness& game) {
     game.Frame();
 }
 
-TEST(HudTest, BackClosesTheResultPanelTheWayForwardAndMeansNothingElseDuringPlay) {
+TEST(HudTest, BackClosesTheResultPanelTheWayForwardAndOffersTheWayOutDuringPlay) {
     GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
     auto& ui = game.GetScene().GetService<GameUIManager>();
     Back(game);
+    EXPECT_TRUE(ui.IsForceRestartPanelShowing()) << "back during play offers the restart";
+    Back(game);
+    game.Run(0.5f);
+    EXPECT_FALSE(ui.IsForceRestartPanelShowing()) << "and back again keeps playing";
     EXPECT_EQ(gm.GetState(), GameManager::State::Playing);
     EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop A");
 

@@ -15,6 +15,7 @@
 #include "progress/GameLogicUtil.h"
 #include "progress/GameVisualData.h"
 #include "progress/SubscriptionLocalData.h"
+#include "sdk/StandInAdvertPanel.h"
 #include "ui/CarStandPanel.h"
 #include "ui/GemsAnimationController.h"
 #include "ui/NewCarPanel.h"
@@ -252,6 +253,33 @@ TEST(VictoryFlowTest, TakingACarMakesItPlayableSelectedAndApprovesEveryPendingGe
     gm.GoToLevelOffset(0, false);
     game.Frame();
     EXPECT_EQ(game.CurrentLevel().FinishBucket->GetGameObject().Name(), "Truck 1") << "the next level parks the new car";
+}
+
+TEST(VictoryFlowTest, WithStandInAdvertsTheCarIsTakenOnlyOnceTheAdvertHasPlayedToItsEnd) {
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
+    ASSERT_TRUE(game.started);
+    Mavlo::Implementation().SetStandInAdverts(true);
+    CarsData& cars = *game.Manager().GetData().GetCarsData();
+    NewCarPanel& panel = OfferCar1(game);
+    StandInAdvertPanel& advert = *game.GetScene().FindObjectOfType<StandInAdvertPanel>();
+    EXPECT_TRUE(Mavlo::isRewardedAvailable(NewCarPanel::Placement));
+    panel.OnUpgradeClick();
+    game.Frame();
+    ASSERT_TRUE(advert.IsPlaying());
+    panel.OnUpgradeClick();  // a second tap while it plays asks for nothing more
+    advert.Close();          // not closable before its countdown
+    game.Run(advert.duration - 1.0f);
+    advert.Close();
+    EXPECT_TRUE(advert.IsPlaying());
+    EXPECT_FALSE(panel.Result()) << "nothing is given while the advert plays";
+    EXPECT_EQ(cars.FindCar(1).GetState(), CarDataState::UNLOCKED);
+    game.Run(1.1f);
+    ASSERT_TRUE(advert.CanClose());
+    advert.Close();
+    EXPECT_FALSE(advert.IsPlaying());
+    EXPECT_TRUE(panel.Result());
+    EXPECT_EQ(cars.FindCar(1).GetState(), CarDataState::PLAYABLE);
+    EXPECT_EQ(cars.GetSelectedCarId(), 1);
 }
 
 TEST(VictoryFlowTest, FlyingGemsSplitTheAmountAndTickTheCounterUpAsTheyArrive) {

@@ -23,6 +23,7 @@ void InputSystem::BeforeUpdate() {
         t.deltaPosition = {};
     }
     _backPressed = false;
+    _debugKeyPressed = false;
     if (_shakeElapsed >= 0.0f) _shakeElapsed += GetScene().GetTime().UnscaledDeltaTime();
     // A finger that goes down and up (or up and down again) within one frame must still show
     // each phase for a frame: the rest of its events wait for the next frame. A move right
@@ -32,7 +33,8 @@ void InputSystem::BeforeUpdate() {
     std::vector<int> deferred;
     auto isDeferred = [&](int id) { return std::find(deferred.begin(), deferred.end(), id) != deferred.end(); };
     for (const auto& e : _queue) {
-        bool fingerEvent = e.kind != InputEvent::Kind::BackKey && e.kind != InputEvent::Kind::Shake;
+        bool fingerEvent = e.kind != InputEvent::Kind::BackKey && e.kind != InputEvent::Kind::Shake &&
+                           e.kind != InputEvent::Kind::DebugKey;
         if (fingerEvent && isDeferred(e.fingerId)) {
             later.push_back(e);
             continue;
@@ -70,6 +72,7 @@ void InputSystem::BeforeUpdate() {
                 }
                 break;
             case InputEvent::Kind::BackKey: _backPressed = true; break;
+            case InputEvent::Kind::DebugKey: _debugKeyPressed = true; break;
             case InputEvent::Kind::Shake:
                 _shakeElapsed = 0.0f;
                 break;

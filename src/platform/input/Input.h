@@ -22,7 +22,7 @@ struct Touch {
 
 /// A raw input event from a backend (SDL) or from a script (headless tests, replays).
 struct InputEvent {
-    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, BackKey, Shake };
+    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, BackKey, Shake, DebugKey };
     Kind kind = Kind::FingerDown;
     int fingerId = 0;  // the mouse is finger 0
     Vec2 position;
@@ -46,6 +46,8 @@ public:
     bool AnyFingerDown() const;
     /// The back key (Escape) went down this frame.
     bool BackPressed() const { return _backPressed; }
+    /// The testers' debug key (F12) went down this frame.
+    bool DebugKeyPressed() const { return _debugKeyPressed; }
     /// Accelerometer in g. On the desktop a Shake event stands for one shake of the phone: the
     /// reading swings sideways one way and back the other over ShakeSeconds, long enough for a
     /// filtered reading to follow it, as it does on a phone.
@@ -65,6 +67,7 @@ private:
     std::vector<InputEvent> _queue;
     std::vector<Touch> _touches;
     bool _backPressed = false;
+    bool _debugKeyPressed = false;
     Vec3 _acceleration = RestingAcceleration;
     float _shakeElapsed = -1.0f;  // seconds since the current desktop shake began; < 0: none
     Vec2 _screenSize{540, 960};

@@ -20,12 +20,14 @@ const char* KindName(InputEvent::Kind k) {
         case InputEvent::Kind::FingerCancel: return "cancel";
         case InputEvent::Kind::BackKey: return "back";
         case InputEvent::Kind::Shake: return "shake";
+        case InputEvent::Kind::DebugKey: return "debug";
     }
     return "";
 }
 std::optional<InputEvent::Kind> KindOf(const std::string& s) {
     for (auto k : {InputEvent::Kind::FingerDown, InputEvent::Kind::FingerMove, InputEvent::Kind::FingerUp,
-                   InputEvent::Kind::FingerCancel, InputEvent::Kind::BackKey, InputEvent::Kind::Shake})
+                   InputEvent::Kind::FingerCancel, InputEvent::Kind::BackKey, InputEvent::Kind::Shake,
+                   InputEvent::Kind::DebugKey})
         if (s == KindName(k)) return k;
     return std::nullopt;
 }

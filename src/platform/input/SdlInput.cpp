@@ -68,6 +68,8 @@ void SdlInputTranslator::Translate(const SDL_Event& e, Vec2 windowSize, std::vec
                 out.push_back({InputEvent::Kind::BackKey, 0, {}});
             else if (e.key.keysym.sym == SDLK_s)
                 out.push_back({InputEvent::Kind::Shake, 0, {}});
+            else if (e.key.keysym.sym == SDLK_F12)
+                out.push_back({InputEvent::Kind::DebugKey, 0, {}});
             break;
         default: break;
     }

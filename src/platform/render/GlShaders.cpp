@@ -98,6 +98,9 @@ uniform float _LCurvature;
 uniform float _Specular;
 uniform float _Rim;
 uniform sampler2D _RampTex;
+uniform sampler2D _MainTex;
+uniform float _PaintMix;
+uniform float _PaintGrey;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -105,6 +108,11 @@ void main() {
     float wrapped = clamp((dot(n, _LightDir) + _LCurvature) / (1.0 + _LCurvature), 0.0, 1.0);
     float ramp = texture(_RampTex, vec2(wrapped, 0.5)).r;
     vec3 c = mix(_SColor.rgb, _LColor.rgb, ramp);
+    // A skin's paint covers the ball's own colour where its alpha says; it darkens into a
+    // deeper, cooler shade like the palette does, and goes grey with the ball while it waits.
+    vec4 paint = texture(_MainTex, vUv);
+    vec3 pc = mix(paint.rgb, vec3(dot(paint.rgb, vec3(0.3, 0.59, 0.11))) * 0.85 + 0.1, _PaintGrey);
+    c = mix(c, mix(pc * vec3(0.56, 0.55, 0.72), pc, ramp), paint.a * _PaintMix);
     vec3 h = normalize(_LightDir + v);
     float spec = smoothstep(0.975, 0.985, max(dot(n, h), 0.0)) * _Specular;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * _Rim * ramp;

@@ -16,6 +16,9 @@ public:
     /// true: positions are world points; false: local to the object.
     bool useWorldSpace = true;
     bool loop = false;
+    /// Each point is drawn as a round dot as wide as the line there, nothing between them (a
+    /// dotted guide such as a dial's arc).
+    bool dotted = false;
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     Color startColor = Color::White();

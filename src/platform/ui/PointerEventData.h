@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Math.h"
 
 namespace df {
@@ -19,6 +21,9 @@ struct PointerEventData {
     Vec2 delta;
     /// Where the finger went down.
     Vec2 pressPosition;
+    /// The finger's point on the level plane when the touch carries one (replays), so a
+    /// handler that works in world units lands exactly where the recording did.
+    std::optional<Vec2> world;
     /// The object that received OnPointerDown (nullptr when the press hit nothing).
     GameObject* pointerPress = nullptr;
     /// The object under the finger now (what the raycast hit, before bubbling to a handler).

@@ -17,10 +17,10 @@ GameObject* PointerSystem::RaycastUi(Vec2 screenPoint) const {
     return g ? &g->GetGameObject() : nullptr;
 }
 
-GameObject* PointerSystem::Raycast(Vec2 screenPoint, bool* overUi) const {
+GameObject* PointerSystem::Raycast(Vec2 screenPoint, bool* overUi, const std::optional<Vec2>& world) const {
     GameObject* hit = RaycastUi(screenPoint);
     if (overUi) *overUi = hit != nullptr;
-    if (!hit && _worldHitTester) hit = _worldHitTester(screenPoint);
+    if (!hit && _worldHitTester) hit = _worldHitTester(screenPoint, world);
     return hit;
 }
 
@@ -45,6 +45,11 @@ GameObject* PointerSystem::PressedObject(int fingerId) const {
 bool PointerSystem::IsPressOverUi(int fingerId) const {
     const Pointer* p = Find(fingerId);
     return p && p->overUi;
+}
+
+bool PointerSystem::IsPressTaken(int fingerId) const {
+    const Pointer* p = Find(fingerId);
+    return p && p->taken;
 }
 
 GameObject* PointerSystem::HandlerOf(GameObject* hit) {
@@ -80,6 +85,7 @@ PointerEventData PointerSystem::MakeData(const Pointer& p, Vec2 position, Vec2 d
     d.position = position;
     d.delta = delta;
     d.pressPosition = p.pressPosition;
+    d.world = p.world;
     d.pointerPress = p.press.Get();
     d.pointerCurrent = p.hit.Get();
     d.pointerDrag = p.drag.Get();
@@ -94,17 +100,21 @@ void PointerSystem::Press(const Touch& t) {
     // A touch that began and moved within one frame pressed where it started.
     p.pressPosition = t.position - t.deltaPosition;
     p.lastPosition = p.pressPosition;
-    GameObject* hit = Raycast(p.pressPosition, &p.overUi);
+    p.world = t.world;
+    GameObject* hit = Raycast(p.pressPosition, &p.overUi, p.world);
     p.hit = hit;
     p.press = HandlerOf(hit);
+    p.taken = hit != nullptr;
     _pointers.push_back(p);
     Send(p.press.Get(), &Component::OnPointerDown, MakeData(p, p.pressPosition, {}));
 }
 
-void PointerSystem::Move(Pointer& p, Vec2 position) {
+void PointerSystem::Move(Pointer& p, const Touch& t) {
+    const Vec2 position = t.position;
     Vec2 delta = position - p.lastPosition;
     if (delta.x == 0 && delta.y == 0) return;
     p.lastPosition = position;
+    if (t.world) p.world = t.world;
     if (!p.dragging) {
         if (Vec2::Distance(position, p.pressPosition) < dragThreshold) return;
         p.dragging = true;
@@ -115,11 +125,12 @@ void PointerSystem::Move(Pointer& p, Vec2 position) {
     Send(p.drag.Get(), &Component::OnDrag, MakeData(p, position, delta));
 }
 
-void PointerSystem::Release(Pointer& p, Vec2 position, bool canceled) {
-    Move(p, position);
+void PointerSystem::Release(Pointer& p, const Touch& t, bool canceled) {
+    Move(p, t);
+    const Vec2 position = t.position;
     PointerEventData data = MakeData(p, position, {});
     Send(p.press.Get(), &Component::OnPointerUp, data);
-    if (!p.dragging && !canceled && p.press.Get() && HandlerOf(Raycast(position)) == p.press.Get())
+    if (!p.dragging && !canceled && p.press.Get() && HandlerOf(Raycast(position, nullptr, p.world)) == p.press.Get())
         Send(p.press.Get(), &Component::OnPointerClick, data);
     if (p.dragging) Send(p.drag.Get(), &Component::OnEndDrag, data);
 }
@@ -139,9 +150,9 @@ void PointerSystem::BeforeUpdate() {
         if (ending) {
             Pointer copy = *p;
             std::erase_if(_pointers, [&](const Pointer& q) { return q.fingerId == t.fingerId; });
-            Release(copy, t.position, t.phase == TouchPhase::Canceled);
+            Release(copy, t, t.phase == TouchPhase::Canceled);
         } else {
-            Move(*p, t.position);
+            Move(*p, t);
         }
     }
     // Fingers the input no longer reports are released as canceled.
@@ -153,7 +164,11 @@ void PointerSystem::BeforeUpdate() {
         }
         Pointer copy = _pointers[i];
         _pointers.erase(_pointers.begin() + static_cast<std::ptrdiff_t>(i));
-        Release(copy, copy.lastPosition, true);
+        Touch last;
+        last.fingerId = id;
+        last.position = copy.lastPosition;
+        last.world = copy.world;
+        Release(copy, last, true);
     }
 }
 

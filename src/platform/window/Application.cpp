@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/scene/Scene.h"
@@ -19,6 +20,8 @@ struct Application::Sdl {
     SDL_GLContext context = nullptr;
     SdlInputTranslator translator;
     bool initialised = false;
+    bool controllers = false;
+    SDL_GameController* rumble = nullptr;
 };
 
 namespace {
@@ -48,6 +51,9 @@ Application::~Application() { Shutdown(); }
 void Application::Shutdown() {
     _device.reset();  // frees GPU objects while the context is still current
     if (!_sdl) return;
+    Haptics::SetBackend({});
+    if (_sdl->rumble) SDL_GameControllerClose(_sdl->rumble);
+    if (_sdl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_sdl->context) SDL_GL_DeleteContext(_sdl->context);
     if (_sdl->window) SDL_DestroyWindow(_sdl->window);
     if (_sdl->initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -88,7 +94,25 @@ bool Application::Init() {
     SDL_GL_GetDrawableSize(_sdl->window, &w, &h);
     _screenSize = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
     _lastCounter = SDL_GetPerformanceCounter();
+    InstallRumble();
     return true;
+}
+
+void Application::InstallRumble() {
+    // A desktop has no vibration motor; a game controller with rumble stands in for one.
+    _sdl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_sdl->controllers) return;
+    Sdl* sdl = _sdl.get();
+    Haptics::SetBackend([sdl](int milliseconds) {
+        if (sdl->rumble && !SDL_GameControllerGetAttached(sdl->rumble)) {
+            SDL_GameControllerClose(sdl->rumble);
+            sdl->rumble = nullptr;
+        }
+        for (int i = 0; !sdl->rumble && i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i)) sdl->rumble = SDL_GameControllerOpen(i);
+        return sdl->rumble &&
+               SDL_GameControllerRumble(sdl->rumble, 0x6000, 0xC000, static_cast<Uint32>(milliseconds)) == 0;
+    });
 }
 
 bool Application::BeginFrame(Scene& scene) {

@@ -78,6 +78,7 @@ public:
     RenderDevice& Device() { return *_device; }
 
 private:
+    void InstallRumble();
     void Shutdown();
 
     ApplicationConfig _config;

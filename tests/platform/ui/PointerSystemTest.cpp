@@ -146,7 +146,7 @@ TEST_F(PointerSystemTest, RaycastHonoursTargetsGroupsOrderAndTheWorld) {
     // Then the world answers.
     GameObject* ball = scene.CreateObject("Ball");
     EXPECT_FALSE(pointer->IsOverAnything({500, 500}));
-    pointer->SetWorldHitTester([&](Vec2 p) { return p.x < 600 ? ball : nullptr; });
+    pointer->SetWorldHitTester([&](Vec2 p, const std::optional<Vec2>&) { return p.x < 600 ? ball : nullptr; });
     EXPECT_TRUE(pointer->IsOverAnything({500, 500}));
     bool overUi = true;
     EXPECT_EQ(pointer->Raycast({500, 500}, &overUi), ball);
@@ -167,7 +167,7 @@ TEST_F(PointerSystemTest, WorldObjectsGetPressDragAndReleasePerFinger) {
     GameObject* sand = scene.CreateObject("Sand");
     auto* rec = sand->AddComponent<PointerRecorder>();
     UiBuilder::Image(canvas, UiRect::At({0, 1}, {200, 200}), Color::White(), "Pause");
-    pointer->SetWorldHitTester([&](Vec2) { return sand; });
+    pointer->SetWorldHitTester([&](Vec2, const std::optional<Vec2>&) { return sand; });
 
     Down({500, 500});
     EXPECT_EQ(pointer->PressedObject(0), sand);

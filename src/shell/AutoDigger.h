@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace df {
+
+class GameSession;
+class InputSystem;
+class Level;
+
+/// The simulator's automatic player: it reads the level as a player sees it (sand, stone,
+/// gravel, pits, spikes, teleports, pockets of balls, the truck), plans one downhill channel
+/// from the balls through the pockets it can reach to the truck, and digs it with one finger,
+/// only where the screen shows it, a little ahead of the balls. When the balls stop short it
+/// plans again from where they lie. A tool for checking levels, not a rule of the game.
+class AutoDigger {
+public:
+    /// Finger speed in world units per second.
+    static constexpr float kSpeed = 9.0f;
+    /// Grid step of the planner in world units.
+    static constexpr float kCell = 0.2f;
+
+    explicit AutoDigger(int finger = 2) : _finger(finger) {}
+
+    /// Looks at the level after a frame and feeds the next touches into `input`.
+    void Step(GameSession& session, Level& level, InputSystem& input);
+
+    /// The planned channel, as strokes (a teleport starts a new one); empty before planning.
+    const std::vector<std::vector<Vec2>>& Plan() const { return _strokes; }
+    /// True when the last plan reached the truck.
+    bool ReachesTruck() const { return _reachesTruck; }
+    int Replans() const { return _replans; }
+    /// True while the digger still has channel to dig or may plan again.
+    bool Busy() const { return !_planned || _stroke < _strokes.size() || _replans < kMaxReplans; }
+    static constexpr int kMaxReplans = 8;
+
+private:
+    bool MakePlan(GameSession& session, Level& level, bool fromBalls);
+    bool Visible(GameSession& session, Vec2 p) const;
+
+    int _finger;
+    bool _planned = false;
+    bool _reachesTruck = false;
+    bool _down = false;
+    std::vector<std::vector<Vec2>> _strokes;
+    size_t _stroke = 0;
+    size_t _point = 0;
+    Vec2 _at;
+    int _idleFrames = 0;
+    int _replans = 0;
+    int64_t _frames = 0;
+};
+
+}  // namespace df

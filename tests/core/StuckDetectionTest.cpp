@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "balls/Ball.h"
+#include "balls/BallsCounter.h"
+#include "balls/BallsManager.h"
+#include "core/ForceRestartController.h"
+#include "core/GameHarness.h"
+#include "platform/input/Haptics.h"
+#include "platform/scene/GameObject.h"
+#include "progress/GameData.h"
+#include "ui/ForceRestartPanel.h"
+#include "ui/GameUIManager.h"
+
+namespace df {
+namespace {
+
+using test::GameHarness;
+using test::LevelSpec;
+
+/// Five balls resting in a pocket high in the sand, nowhere near the truck.
+LevelSpec RestingLevel() { return {"Resting", 10.0f, 3.0f, 4.0f, {test::SpawnerJson(0, 9, 5, 0, 0.4f, 0.9f)}}; }
+/// Five balls that drop straight into the truck through a thin lid.
+LevelSpec DropLevel() { return {"Drop", 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}}; }
+
+struct Stuck {
+    explicit Stuck(LevelSpec level) : game({.levels = {level}}) {}
+    GameHarness game;
+    GameUIManager& Ui() { return *game.GetScene().FindService<GameUIManager>(); }
+    bool PanelShown() { return Ui().IsForceRestartPanelShowing(); }
+    /// A short scratch in a corner of the sand, far from the balls: a drag that changes nothing.
+    void Scratch() {
+        game.Down(0, {1.6f, 3.6f});
+        game.Frame();
+        game.Move(0, {1.7f, 3.7f});
+        game.Frame();
+        game.Up(0, {1.7f, 3.7f});
+        game.Frame();
+    }
+    /// Seconds of play until the panel shows (or `limit` passes: then -1).
+    float SecondsUntilPanel(float limit) {
+        float t = 0;
+        for (; t < limit && !PanelShown(); t += GameHarness::kDt) game.Frame();
+        return PanelShown() ? t : -1.0f;
+    }
+    void LoseAllBallsButOne() {
+        std::vector<GameObject*> doomed;
+        for (const auto& [id, h] : game.GetScene().FindService<BallsManager>()->ActiveBalls)
+            if (Ball* b = h.Get()) doomed.push_back(&b->GetGameObject());
+        for (size_t i = 1; i < doomed.size(); ++i) GameObject::Destroy(doomed[i]);
+        game.Frame();
+    }
+};
+
+TEST(StuckDetectionTest, NothingCountsUntilTheFirstDragThenFiveIdleSecondsOfferTheRestart) {
+    Stuck s(RestingLevel());
+    s.game.Run(1.0f);  // the balls come to rest in their pocket
+    EXPECT_EQ(s.SecondsUntilPanel(12.0f), -1.0f) << "no drag yet: resting balls never time out";
+
+    s.Scratch();
+    float shown = s.SecondsUntilPanel(8.0f);
+    EXPECT_NEAR(shown, 5.0f, 0.1f);
+    EXPECT_FALSE(s.Ui().ForceCompleteOffered()) << "no ball is in the truck yet";
+
+    // Keep playing: nothing more until the player drags again.
+    s.Ui().GetForceRestartPanel()->OnCancel();
+    s.game.Run(0.5f);
+    EXPECT_FALSE(s.PanelShown()) << "the panel fades out and hides itself";
+    EXPECT_EQ(s.SecondsUntilPanel(8.0f), -1.0f);
+    s.Scratch();
+    EXPECT_NEAR(s.SecondsUntilPanel(8.0f), 5.0f, 0.1f);
+}
+
+TEST(StuckDetectionTest, ABallInTheTruckTurnsTheTimeoutIntoTheCompleteOffer) {
+    Stuck s(DropLevel());
+    ASSERT_TRUE(s.game.RunUntil([&] { return s.game.CurrentLevel().FinishBucket->GetTotalContactedBalls() > 0; }, 4.0f));
+    s.game.Run(2.0f);
+    s.Scratch();
+    s.game.Run(5.5f);
+    EXPECT_TRUE(s.Ui().ForceCompleteOffered());
+    EXPECT_FALSE(s.PanelShown());
+}
+
+TEST(StuckDetectionTest, AnImpossibleLevelOffersTheRestartAfterATenthOnlyOnceUntilPossibleAgain) {
+    Stuck s(RestingLevel());
+    s.game.Run(1.0f);
+    s.Scratch();
+    s.LoseAllBallsButOne();  // one ball left, two needed
+    ASSERT_TRUE(s.game.CurrentLevel().IsImpossibleToCompleteLevel());
+    float shown = s.SecondsUntilPanel(1.0f);
+    EXPECT_GT(shown, 0.0f);
+    EXPECT_LT(shown, 0.2f);
+
+    s.Ui().GetForceRestartPanel()->OnCancel();
+    s.game.Run(0.5f);
+    s.Scratch();
+    // Still impossible: the short timer stays off, only the idle timers can fire now.
+    float again = s.SecondsUntilPanel(8.0f);
+    EXPECT_NEAR(again, 5.0f, 0.1f);
+}
+
+TEST(StuckDetectionTest, TheBackKeyOpensTheWayOutAtOnceAndConfirmRestartsTheLevel) {
+    Stuck s(RestingLevel());
+    s.game.Run(0.5f);
+    s.game.Input().Feed({InputEvent::Kind::BackKey, 0, {}, {}});
+    s.game.Frame();
+    EXPECT_TRUE(s.PanelShown()) << "no drag needed for the back key";
+
+    Handle<Level> before(&s.game.CurrentLevel());
+    s.Ui().GetForceRestartPanel()->OnConfirm();
+    EXPECT_FALSE(s.PanelShown()) << "hidden at once, no fade";
+    s.game.Frame();
+    EXPECT_FALSE(before) << "the stuck level is gone";
+    EXPECT_TRUE(s.game.Manager().sessionData.LevelRestarted);
+    EXPECT_FALSE(s.game.Manager().GetForceRestartController().InputReceived());
+}
+
+TEST(StuckDetectionTest, StarHapticsFollowTheVibrationSettingAndAreFeltOncePerStep) {
+    struct Case {
+        bool vibration;
+        std::vector<int> steps;
+        std::vector<int> felt;  // milliseconds asked of the motor, in order
+    };
+    const std::vector<Case> cases = {
+        {true, {0, 1, 2, 3}, {50, 50, 80, 120}},
+        {true, {2, 1, 2, 3, 3}, {80, 120}},
+        {false, {0, 1, 2, 3}, {}},
+    };
+    for (const Case& c : cases) {
+        Stuck s(RestingLevel());
+        if (s.game.Manager().GetData().VibrationOn() != c.vibration) s.game.Manager().GetData().ToggleVibrationOn();
+        std::vector<int> felt;
+        Haptics::SetBackend([&](int ms) {
+            felt.push_back(ms);
+            return true;
+        });
+        LevelFinishFeedbackController feedback;
+        for (int step : c.steps) feedback.TryFeedback(step);
+        Haptics::SetBackend({});
+        EXPECT_EQ(felt, c.felt) << "vibration " << c.vibration;
+    }
+}
+
+}  // namespace
+}  // namespace df
