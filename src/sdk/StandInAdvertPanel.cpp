@@ -49,6 +49,7 @@ void StandInAdvertPanel::Build() {
     Button* close = UiBuilder::Button(panel, UiRect::Centered({560, 170}, {0, -420}), Mavlo::getLocalizedString("ad_standin_button_close"),
                                       Color::Hex(0x2ec4b6), [this] { Close(); }, "Close");
     if (auto* img = close->GetGameObject().GetComponent<Image>()) rounded(img);
+    if (Label* text = close->GetGameObject().GetComponentInChildren<Label>()) text->fontSize = 64;
     _close = close;
     _panel = &panel->GetGameObject();
     panel->GetGameObject().SetActive(false);

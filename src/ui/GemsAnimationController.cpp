@@ -27,7 +27,7 @@ void GemsAnimationController::Describe(FieldList<GemsAnimationController>& f) {
     f("gemsGroup", &GemsAnimationController::gemsGroup)("GemCollectedSound", &GemsAnimationController::GemCollectedSound);
 }
 
-void GemsAnimationController::Awake() { GetScene().RegisterService(*this); }
+void GemsAnimationController::Awake() {}
 
 void GemsAnimationController::Init() {
     Vec2 size = gemsIcon ? gemsIcon->sizeDelta : Vec2{80, 80};

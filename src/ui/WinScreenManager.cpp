@@ -30,7 +30,7 @@ static const ComponentRegistration<WinScreenManager> kWin("WinScreenManager", &W
 
 void WinScreenManager::Describe(FieldList<WinScreenManager>& f) {
     f("uiManager", &WinScreenManager::uiManager)("victoryPanel", &WinScreenManager::victoryPanel);
-    f("newCarPanel", &WinScreenManager::newCarPanel);
+    f("newCarPanel", &WinScreenManager::newCarPanel)("gemsIncomePanel", &WinScreenManager::gemsIncomePanel);
 }
 
 void WinScreenManager::Awake() {
@@ -44,6 +44,7 @@ void WinScreenManager::BuildPanels() {
     Canvas* canvas = UiBuilder::CreateCanvas(scene, "Victory UI", {1080, 1920}, 0.5f, 20);
     if (const Template* t = victoryPanel.Get()) _victory = scene.Instantiate(*t, &canvas->GetTransform());
     if (const Template* t = newCarPanel.Get()) _newCar = scene.Instantiate(*t, &canvas->GetTransform());
+    if (const Template* t = gemsIncomePanel.Get()) scene.Instantiate(*t, &canvas->GetTransform());
     GameObject* victory = _victory.Get();
     auto* model = victory ? victory->GetComponent<CarModelContent>() : nullptr;
     auto* newCar = _newCar ? _newCar->GetComponent<NewCarPanel>() : nullptr;

@@ -42,6 +42,8 @@ public:
     /// The gem counter, flying gems and car stand over the result; the new-car panel.
     TemplateRef victoryPanel{"Panels/Victory"};
     TemplateRef newCarPanel{"Panels/New Car"};
+    /// The popup other screens pay gem income through (found as a scene service).
+    TemplateRef gemsIncomePanel{"Panels/Gems Income"};
 
     void Awake() override;
     void Update() override;
@@ -63,6 +65,8 @@ public:
     void OnHomeClick();
     void PerformRestart();
     bool RewardCollected() const { return _rewardCollected; }
+    /// The flying gems of the victory screen.
+    GemsAnimationController* Gems();
 
     static void Describe(FieldList<WinScreenManager>& f);
 
@@ -74,7 +78,6 @@ private:
     void ShowScreen(const std::string& key, const std::string& transition, std::function<void()> onHidden = {});
     void ShowCityScreen(const std::string& source);
     GameManager* Manager();
-    GemsAnimationController* Gems();
     CarStandPanel* CarStand();
 
     void BuildPanels();

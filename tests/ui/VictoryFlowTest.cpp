@@ -18,6 +18,7 @@
 #include "sdk/StandInAdvertPanel.h"
 #include "ui/CarStandPanel.h"
 #include "ui/GemsAnimationController.h"
+#include "ui/GemsIncomePanel.h"
 #include "ui/NewCarPanel.h"
 #include "ui/WinScreenManager.h"
 
@@ -286,7 +287,7 @@ TEST(VictoryFlowTest, FlyingGemsSplitTheAmountAndTickTheCounterUpAsTheyArrive) {
     GameHarness game({.levels = {DropLevel("Drop A")}});
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
-    GemsAnimationController& gems = game.GetScene().GetService<GemsAnimationController>();
+    GemsAnimationController& gems = *Victory(game).Gems();
     WinLevel(game);  // the gems fly over the victory screen
     game.Run(1.5f);
     struct Case {
@@ -331,6 +332,24 @@ TEST(VictoryFlowTest, FlyingGemsSplitTheAmountAndTickTheCounterUpAsTheyArrive) {
     EXPECT_TRUE(log.Contains("Trying to animate zero amount"));
     game.Run(1.5f);
     EXPECT_FALSE(called);
+}
+
+TEST(VictoryFlowTest, TheGemIncomePopupCreditsAtOnceFliesAfterItsDelayAndClosesWhenTheGemsLand) {
+    GameHarness game({.levels = {DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    GemsIncomePanel& income = game.GetScene().GetService<GemsIncomePanel>();
+    int done = 0;
+    income.AnimateAndAdd(120, 0.5f, [&] { ++done; }, true);
+    EXPECT_TRUE(income.IsShowing());
+    EXPECT_EQ(gm.GetData().GetGemCount(), 120);
+    game.Run(0.45f);
+    EXPECT_EQ(gm.GetVisualData().GetGemCount(), 0) << "nothing flies before the delay";
+    game.Run(1.7f);
+    EXPECT_EQ(gm.GetVisualData().GetGemCount(), 120);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(income.IsShowing());
+    EXPECT_EQ(gm.GetData().GetGemCount(), 120) << "credited once";
 }
 
 }  // namespace
