@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     app.add_option("--ball-sheet", options.ballSheet, "Draw every ball skin into this PNG and quit");
     app.add_option("--record", options.record, "Record your touches to this file while you play");
     app.add_option("--replay", options.replay, "Play a recording back in the window");
+    app.add_option("--screen", options.screen,
+                   "Open with this screen or popup shown: mainMenu, hud, tutorial, settings, winCommon, cityTeaser, rateApp, "
+                   "blocker, loading, sandCity");
     app.add_flag("--debug-panel", options.debugPanel, "Carry the testers' debug panel (F12) in a release build too");
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 8192));
     app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(120, 8192));

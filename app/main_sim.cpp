@@ -16,6 +16,13 @@ int main(int argc, char** argv) {
     play->add_option("--seconds", options.seconds, "Simulated seconds to play at most")->check(CLI::Range(0.001, 86400.0));
     play->add_flag("--auto", options.autoDig, "Dig with the automatic digger");
     auto* check = app.add_subcommand("check", "Load and check every level of the catalogue");
+    check->add_flag("--slack", options.checkSlack,
+                    "Replay variants of each solution (shifted, slower, faster, jittered) and count the wins");
+    check->add_option("level", options.checkLevel, "Only this level (catalogue name or 1-based number)");
+    auto* campaign = app.add_subcommand("campaign", "Play the catalogue in order from a fresh save, as a player would");
+    campaign->add_option("--through", options.campaignThrough, "Last main level played (1-based)")
+        ->check(CLI::Range(1, 100000));
+    campaign->add_flag("--auto", options.campaignAuto, "Let the automatic digger play levels without a solution");
     check->add_option("--generated", options.generated,
                       "Assemble, check and dig the generated level of every index FROM-TO (0-based, seed = index)")
         ->type_name("FROM-TO");
@@ -43,11 +50,12 @@ int main(int argc, char** argv) {
     cityActions->add_flag("--collect", cityCollect, "Collect every slot that is ready");
 
     // The global flags may also follow the command: "play --level 3 --data-dir D".
-    for (CLI::App* sub : {play, check, config, save, economy, city}) sub->fallthrough();
+    for (CLI::App* sub : {play, check, campaign, config, save, economy, city}) sub->fallthrough();
 
     if (int status = df::ParseCommandLine(app, argc, argv); status >= 0) return status;
     if (play->parsed()) command = df::SimCommand::Play;
     else if (check->parsed()) command = df::SimCommand::Check;
+    else if (campaign->parsed()) command = df::SimCommand::Campaign;
     else if (config->parsed()) command = df::SimCommand::DumpConfig;
     else if (save->parsed()) command = options.saveSets.empty() ? df::SimCommand::DumpSave : df::SimCommand::SetSave;
     else if (economy->parsed()) command = df::SimCommand::Economy;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and redraws the contact sheet from the shipped content: every level of
 # assets/Levels at its start, at its finish (its solution replayed) and on its result panel, and
-# the HUD at 9:16, 9:19.5, 3:4 and in a landscape window. Full-size shots go to build/screens/
+# the HUD at 9:16, 9:19.5, 3:4 and in a landscape window, and every screen and popup (opened with
+# --screen) at 9:16 and in a landscape window. Full-size shots go to build/screens/
 # (not in git); the thumbnails are combined into a few montage PNGs in docs/screens/.
 #
 #   ./scripts/screens.sh            # everything
@@ -72,7 +73,7 @@ shoot_level() {
 shoot_hud() {
     local name=$1 w=$2 h=$3
     mkdir -p "$data/hud-$name"
-    "$game" --data-dir "$data/hud-$name" --level "Level 3" --width "$w" --height "$h" --shot "90:$full/hud-$name.png" \
+    "$game" --data-dir "$data/hud-$name" --level "Level 3" --screen hud --width "$w" --height "$h" --shot "90:$full/hud-$name.png" \
         >/dev/null 2>&1 || echo "screens.sh: the $name HUD did not draw" >&2
 }
 # One car of the collection as the level's truck: Level 3's solution replayed with that car
@@ -107,10 +108,37 @@ shoot_key() {
     mkdir -p "$data/key-$name"
     printf '{"version": 1, "level": "Level 3", "seed": 1, "screen": [540, 960], "frameTime": 0.016666666666666666, "events": [{"frame": 60, "kind": "%s"}]}\n' \
         "$key" >"$data/key-$name/keys.json"
-    "$game" --data-dir "$data/key-$name" --debug-panel --replay "$data/key-$name/keys.json" --shot "100:$full/popup-$name.png" \
+    "$game" --data-dir "$data/key-$name" --debug-panel --screen hud --replay "$data/key-$name/keys.json" --shot "100:$full/popup-$name.png" \
         >/dev/null 2>&1 || echo "screens.sh: the $name popup did not draw" >&2
 }
-export -f shoot_level shoot_hud shoot_key shoot_car shoot_victory
+# The ball collection: every skin on a ball (large, at phone size, waiting grey); each effect
+# on Level 3 while its balls pour down; colour schemes on Level 5 (ordinary ones, bonus, neon).
+shoot_balls() {
+    mkdir -p "$data/balls"
+    "$game" --data-dir "$data/balls" --ball-sheet "$full/balls-skins.png" --width 1000 --height 1100 >/dev/null 2>&1 ||
+        echo "screens.sh: the ball sheet did not draw" >&2
+}
+shoot_effect() {
+    local effect=$1
+    mkdir -p "$data/effect-$effect"
+    "$game" --data-dir "$data/effect-$effect" --replay "$root/assets/Solutions/Level 3.json" --effect "$effect" --skin 3 \
+        --shot "170:$full/balls-effect-$effect.png" >/dev/null 2>&1 || echo "screens.sh: effect $effect did not draw" >&2
+}
+shoot_scheme() {
+    local scheme=$1
+    mkdir -p "$data/scheme-$scheme"
+    "$game" --data-dir "$data/scheme-$scheme" --level "Level 5" --scheme "$scheme" --shot "90:$full/balls-scheme-$scheme.png" \
+        >/dev/null 2>&1 || echo "screens.sh: scheme $scheme did not draw" >&2
+}
+# One screen or popup, opened by its key, in one window size.
+shoot_screen() {
+    local key=$1 name=$2 w=$3 h=$4
+    mkdir -p "$data/screen-$key-$name"
+    "$game" --data-dir "$data/screen-$key-$name" --level "Level 3" --screen "$key" --width "$w" --height "$h" \
+        --shot "60:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
+}
+screens=(loading mainMenu tutorial settings cityTeaser rateApp blocker sandCity)
+export -f shoot_level shoot_hud shoot_key shoot_balls shoot_effect shoot_scheme shoot_screen shoot_car shoot_victory
 
 if [ $# -gt 0 ]; then
     levels=("$@")
@@ -128,9 +156,14 @@ jobs=${SCREENS_JOBS:-2}
 [ "${SCREENS_SHOOT:-1}" = 0 ] || {
     for l in "${levels[@]}"; do printf 'level\t%s\n' "$l"; done
     printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
-    printf 'key\tforce-restart\tback\nkey\tdebug\tdebug\nvictory\n'
+    printf 'key\tforce-restart\tback\nkey\tdebug\tdebug\n'
+    printf 'balls\n'
+    printf 'victory\n'
     [ $# -gt 0 ] || for id in $(seq 0 19); do printf 'car\t%s\n' "$id"; done
-} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; car) shoot_car "$a" ;; victory) shoot_victory ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
+    for e in 0 1 2 3; do printf 'effect\t%s\n' "$e"; done
+    for c in 0 1 2 3 4 5; do printf 'scheme\t%s\n' "$c"; done
+    for s in "${screens[@]}"; do printf 'screen\t%s\t9x16\t540\t960\nscreen\t%s\tlandscape\t1280\t720\n' "$s" "$s"; done
+} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c d <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; balls) shoot_balls ;; effect) shoot_effect "$a" ;; scheme) shoot_scheme "$a" ;; screen) shoot_screen "$a" "$b" "$c" "$d" ;; car) shoot_car "$a" ;; victory) shoot_victory ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
 
 # Thumbnails: each level a column of start, finish and result, seven levels to a sheet.
 tile() {  # out, columns, thumbnail box, then "file|label" pairs
@@ -163,6 +196,14 @@ tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9
     "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
     "$full/Level_3-result.png|result panel (Level 3)" "$full/popup-force-restart.png|stuck: restart offer" \
     "$full/popup-debug.png|debug panel (testers)"
+tile "$sheet/balls.png" 1 1000x1100 "$full/balls-skins.png|the 27 skins: large, at phone size, waiting"
+tile "$sheet/balls-looks.png" 5 240x427 "$full/balls-effect-0.png|effect 0: golden" "$full/balls-effect-1.png|effect 1: paint" \
+    "$full/balls-effect-2.png|effect 2: liquid" "$full/balls-effect-3.png|effect 3: neon" \
+    "$full/balls-scheme-0.png|scheme 0: desert" "$full/balls-scheme-1.png|scheme 1: coral" "$full/balls-scheme-2.png|scheme 2: moon" \
+    "$full/balls-scheme-3.png|scheme 3: mint" "$full/balls-scheme-4.png|bonus scheme" "$full/balls-scheme-5.png|neon scheme"
+items=()
+for s in "${screens[@]}"; do items+=("$full/screen-$s-9x16.png|$s (9:16)" "$full/screen-$s-landscape.png|$s (landscape)"); done
+tile "$sheet/screens.png" 4 300x400 "${items[@]}"
 tile "$sheet/victory.png" 3 300x533 "$full/victory-gems.png|victory: gems fly to the counter" \
     "$full/victory-car-stand.png|victory: the car silhouette fills" "$full/victory-new-car.png|new car panel"
 # The car collection: each car parked full at Level 3's finish.

@@ -47,6 +47,11 @@ void ColorSchemeManager::Awake() {
     }
 }
 
+void ColorSchemeManager::OnDestroy() {
+    for (MaterialInScheme& m : Materials)
+        if (!m.Schemes.empty()) Take(*m.MaterialToChange, m.Schemes[0]);
+}
+
 int ColorSchemeManager::SchemesCount() const {
     return Materials.empty() ? 0 : static_cast<int>(Materials[0].Schemes.size());
 }
@@ -58,7 +63,10 @@ void ColorSchemeManager::Take(Material& target, const std::shared_ptr<Material>&
 }
 
 void ColorSchemeManager::SetNeoneEffect(bool on) {
-    GetScene().GetSystem<RenderSettings>().bloom.enabled = on;
+    BloomSettings& bloom = GetScene().GetSystem<RenderSettings>().bloom;
+    bloom.enabled = on;
+    // Low enough that the balls' lit sides glow against the night.
+    if (on) bloom.threshold = NeoneBloomThreshold;
     GameObject* camObj = GetScene().FindWithTag("MainCamera");
     Camera* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
     if (!cam) return;

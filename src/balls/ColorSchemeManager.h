@@ -39,8 +39,11 @@ public:
     /// The sky under the neon scheme: night, so the glow reads.
     Color NeoneSkyBottom = Color::Hex(0x2a1f5c);
     Color NeoneSkyTop = Color::Hex(0x0d0b24);
+    float NeoneBloomThreshold = 0.65f;
 
     void Awake() override;
+    /// The shared materials go back to the first scheme: other scenes use them too.
+    void OnDestroy() override;
     static void Describe(FieldList<ColorSchemeManager>& f);
 
     int SchemesCount() const;

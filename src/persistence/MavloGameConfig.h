@@ -103,7 +103,7 @@ struct MavloGameConfig {
     int bonusLevelAdsMultiplier = 4;  // factor applied to bonus-level gems after a rewarded advert
     int winNoAdsProposalStartFrom = 10;  // first level at which the victory screen may offer no-ads
     int winNoAdsProposalMinInterval = 5;  // victory screens after a no-ads offer that do not offer it again
-    int soundsEnabled = 0;  // 1 lets the sound setting work; any other value keeps the effects volume at -80 dB
+    int soundsEnabled = 1;  // 1 lets the sound setting work; any other value keeps the effects volume at -80 dB (on by default: a game without a publisher switch plays its sound)
     int shopUnlockPriceBase = 125;  // price of the first random ball in the shop
     int shopUnlockPriceIncrement = 125;  // price growth per ball bought
     int levelRewardBase = 5;  // gems for winning a level

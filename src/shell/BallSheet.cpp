@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -87,6 +88,19 @@ int RenderBallSheet(const std::string& file, int width, int height) {
             Dress(*ball->AddComponent<MeshRenderer>(), *materials, style, colour, waiting, medium, second);
         };
         place({x - 0.25f, y, 0}, 1.05f, false, true);
+        // The skin's picture as the shop and the rewards show it.
+        if (style.sprite) {
+            GameObject* picture = scene.CreateObject(style.name + " picture");
+            picture->GetTransform().SetPosition({x + 0.6f, y - 0.75f, 0});
+            picture->GetTransform().SetLocalScale({0.42f, 0.42f, 1});
+            auto* r = picture->AddComponent<MeshRenderer>();
+            r->mesh = Mesh::Quad();
+            auto m = std::make_shared<Material>("Unlit", "Skin Picture");
+            m->SetMainTexture(style.sprite);
+            m->SetBlend(BlendMode::Alpha);
+            m->doubleSided = true;
+            r->materials = {m};
+        }
         place({x + 0.6f, y + 0.25f, 0}, phoneBall, false, false);
         place({x + 0.6f, y - 0.3f, 0}, phoneBall, true, false);
     }

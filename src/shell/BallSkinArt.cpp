@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "balls/BallsMaterialManager.h"
 #include "platform/render/Material.h"
@@ -174,12 +175,13 @@ Color Polka(Vec3 d) {
 }
 
 Color BeachBall(Vec3 d) {
-    // Six gores from pole to pole, every other one white, with the valve cap on top.
+    // Six gores from pole to pole: white, the ball's own colour, sunny yellow, twice round; and
+    // the valve cap on top.
     if (d.y > 0.9f) return kWhite;
     float theta = std::atan2(d.x, -d.z) + kPi;
-    int gore = static_cast<int>(theta / (2.0f * kPi) * 6.0f);
-    if (gore % 2 == 0) return kWhite;
-    return gore == 3 ? Color::Hex(0xffc23d) : kClear;
+    int gore = static_cast<int>(theta / (2.0f * kPi) * 6.0f + 0.5f) % 6;
+    if (gore % 3 == 0) return kWhite;
+    return gore % 3 == 2 ? Color::Hex(0xffc23d) : kClear;
 }
 
 Color Zigzag(Vec3 d) {
@@ -670,6 +672,14 @@ void RegisterSchemes() {
     copy("Sand", "Sand Desert");
     copy("Back", "Back Desert");
     copy("Wall", "Wall Desert");
+    // The world behind keeps its daylight in every scheme but neon, where it sinks into the night.
+    copy("Scenery", "Scenery Day");
+    auto night = std::make_shared<Material>(*RenderLibrary::FindMaterial("Scenery"));
+    night->SetColor("_LColor", Color::Hex(0x5a4f9a));
+    night->SetColor("_SColor", Color::Hex(0x231d4a));
+    night->SetColor("_LightColor", Color::Hex(0x5a4f9a));
+    night->SetColor("_ShadowColor", Color::Hex(0x231d4a));
+    RenderLibrary::RegisterMaterial("Scenery Neon", night);
     const Scheme schemes[] = {
         {"Coral", Color::Hex(0xe38c72), Color::Hex(0x9b4f48), {1.0f, 0.8f, 0.76f, 1}},
         {"Moon", Color::Hex(0xa3adbf), Color::Hex(0x5d6785), {0.8f, 0.86f, 1.0f, 1}},
@@ -699,20 +709,71 @@ const std::vector<std::string>& SkinNames() {
     return names;
 }
 
+namespace {
+bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    auto side = [](Vec2 p1, Vec2 p2, Vec2 p3) { return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y); };
+    float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+/// The pieces a skin's mesh carries beyond the ball, flat, in ball units (radius 1): what lies
+/// behind the ball (front = false) or over it.
+std::optional<Color> ExtraPiece(Extra extra, Vec2 b, bool front, Color light) {
+    switch (extra) {
+        case Extra::Ears:
+            if (!front && (InTriangle(b, {-0.95f, 0.45f}, {-0.2f, 0.85f}, {-0.68f, 1.25f}) ||
+                           InTriangle(b, {0.95f, 0.45f}, {0.2f, 0.85f}, {0.68f, 1.25f})))
+                return light;
+            break;
+        case Extra::Antenna:
+            if (!front && std::fabs(b.x) < 0.06f && b.y > 0.85f && b.y < 1.3f) return Color::Hex(0xa9b3bf);
+            if (!front && Vec2::Distance(b, {0, 1.36f}) < 0.15f) return Color::Hex(0xff5a5f);
+            break;
+        case Extra::Leaf: {
+            if (!front && std::fabs(b.x) < 0.06f && b.y > 0.85f && b.y < 1.12f) return Color::Hex(0x8a5535);
+            float c = std::cos(0.45f), sn = std::sin(0.45f);
+            Vec2 d{b.x - 0.3f, b.y - 1.05f};
+            Vec2 r{d.x * c + d.y * sn, -d.x * sn + d.y * c};
+            if (front && (r.x / 0.32f) * (r.x / 0.32f) + (r.y / 0.1f) * (r.y / 0.1f) < 1.0f) return Color::Hex(0x4f9a5a);
+            break;
+        }
+        case Extra::Ring: {
+            float c = std::cos(0.28f), sn = std::sin(0.28f);
+            Vec2 r{b.x * c + b.y * sn, -b.x * sn + b.y * c};
+            float k = (r.x / 1.6f) * (r.x / 1.6f) + (r.y / 0.42f) * (r.y / 0.42f);
+            if (k > 0.62f && k < 1.0f && (r.y < 0.0f) == front) return k < 0.8f ? Color::Hex(0xfff4d6) : Color::Hex(0xffd98e);
+            break;
+        }
+        case Extra::Shell:
+        case Extra::None: break;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 TexturePtr SkinPicture(int id, Color light, Color shadow, int size) {
     const BallStyle& style = Built().styles.at(static_cast<size_t>(id));
+    const Extra extra = Skins().at(static_cast<size_t>(id)).extra;
+    // Room for ears, a leaf or a ring round the ball.
+    const float radius = extra == Extra::Ring ? 0.6f : (extra == Extra::None || extra == Extra::Shell) ? 1.0f : 0.74f;
+    const Vec2 centre = extra == Extra::Ring || extra == Extra::None || extra == Extra::Shell ? Vec2{0, 0} : Vec2{0, -0.2f};
     auto tex = std::make_shared<Texture>(size, size);
     TexturePtr paint = style.type == BallStyle::Type::Textured ? style.activeTexture : style.pattern;
     const Vec3 light3 = Vec3{-0.5f, 0.6f, -0.62f}.Normalized();
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float px = (static_cast<float>(x) + 0.5f) / size * 2.0f - 1.0f, py = (static_cast<float>(y) + 0.5f) / size * 2.0f - 1.0f;
-            float rr = px * px + py * py;
-            if (rr > 1.0f) {
-                tex->SetPixel(x, y, kClear);
+            Vec2 b{(px - centre.x) / radius, (py - centre.y) / radius};
+            float rr = b.x * b.x + b.y * b.y;
+            if (auto over = ExtraPiece(extra, b, true, light)) {
+                tex->SetPixel(x, y, *over);
                 continue;
             }
-            Vec3 n{px, py, -std::sqrt(1.0f - rr)};
+            if (rr > 1.0f) {
+                tex->SetPixel(x, y, ExtraPiece(extra, b, false, light).value_or(kClear));
+                continue;
+            }
+            Vec3 n{b.x, b.y, -std::sqrt(1.0f - rr)};
             float wrapped = std::clamp((Vec3::Dot(n, light3) + 0.6f) / 1.6f, 0.0f, 1.0f);
             float ramp = std::clamp((wrapped - 0.35f) / 0.2f, 0.0f, 1.0f);
             Color c = Color::Lerp(shadow, light, ramp);
@@ -746,6 +807,13 @@ void Register() {
         manager.ballStyles = b.styles;
         manager.ballSecondMaterial = b.secondMaterial;
         manager.ballEffects = b.effects;
+        // The shop's pictures of the effects: a plain ball in the effect's colour.
+        const uint32_t effectColours[][2] = {{0xffd34d, 0xb86e14}, {0xff8fab, 0xd63384}, {0xa8e6ff, 0x5aa9d6}, {0xc77dff, 0x3c1f7a}};
+        for (size_t e = 1; e < manager.ballEffects.size() && e <= 4; ++e)
+            if (!manager.ballEffects[e]->Icon) {
+                Color light = Color::Hex(effectColours[e - 1][0]), shadow = Color::Hex(effectColours[e - 1][1]);
+                manager.ballEffects[e]->Icon = Texture::Lazy(128, 128, [=] { return SkinPicture(0, light, shadow, 128); });
+            }
         // The shop's pictures are drawn on first use, on the palette's red.
         for (size_t i = 0; i < manager.ballStyles.size(); ++i) {
             int id = static_cast<int>(i);

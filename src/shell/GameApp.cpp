@@ -1,6 +1,7 @@
 #include "shell/GameApp.h"
 
 #include <iostream>
+#include <set>
 
 #include "balls/BallsMaterialManager.h"
 #include "balls/ColorSchemeManager.h"
@@ -13,6 +14,7 @@
 #include "levels/Level.h"
 #include "shell/GeneratedLevelCheck.h"
 #include "shell/LevelChecker.h"
+#include "shell/Campaign.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -23,6 +25,7 @@
 #include "shell/SdkBootstrap.h"
 #include "shell/SimDumps.h"
 #include "ui/GameUIManager.h"
+#include "ui/LoadingUI.h"
 
 namespace df {
 
@@ -87,7 +90,23 @@ int RunDesktop(const LaunchOptions& options) {
         replayer->SetRecording(*replay);
     }
     TouchRecorder* recorder = options.record.empty() ? nullptr : &session.GetScene().GetSystem<TouchRecorder>();
-    if (!session.Start()) return 1;
+    // The game opens in the loader, which picks the level or the city; a recording plays (or is
+    // made on) the level itself, frame for frame, and a screen asked for opens where it lives.
+    LoadingUI::ResetRun();
+    std::string firstScene = replay || recorder ? "Game" : LoadingUI::LoaderSceneName;
+    if (options.level) LoadingUI::LoadSceneWithLoader(TargetScene::Game);
+    if (!options.screen.empty()) {
+        static const std::set<std::string> keys = {"mainMenu", "hud", "tutorial", "settings", "winCommon",
+                                                   "cityTeaser", "rateApp", "blocker", "loading", "sandCity"};
+        if (!keys.count(options.screen)) {
+            std::cerr << "dunefall: unknown screen '" << options.screen << "': give one of " << GameUIManager::PreviewKeys() << "\n";
+            return 2;
+        }
+        firstScene = options.screen == "loading" ? LoadingUI::LoaderSceneName : options.screen == "sandCity" ? "SandCity" : "Game";
+        LoadingUI::holdBeforeActivation = options.screen == "loading";
+    }
+    LoadingUI::TakeSceneRequest();
+    if (!session.LoadScene(firstScene)) return 1;
     if (recorder) {
         recorder->recording.seed = seed;
         recorder->recording.screen = app.ScreenSize();
@@ -106,6 +125,8 @@ int RunDesktop(const LaunchOptions& options) {
         float dt = replay ? replay->FrameTime(scene.GetTime().FrameCount() + 1) : app.DeltaTime();
         if (recorder) recorder->NoteFrameTime(dt);
         session.Frame(dt);
+        if (frame == 1 && !options.screen.empty() && session.SceneName() == "Game")
+            if (auto* ui = scene.FindService<GameUIManager>()) ui->ShowForPreview(options.screen);
         if (Level* level = replay ? session.CurrentLevel() : nullptr)
             tapper.Step(session, *level, scene.GetSystem<InputSystem>());
         app.Render(scene);
@@ -168,7 +189,8 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::Check:
             SdkBootstrap::Init(options);
             if (!options.generated.empty()) return RunGeneratedCheck(options.generated, std::cout, std::cerr);
-            return RunLevelCheck(std::cout);
+            return RunLevelCheck(options, std::cout);
+        case SimCommand::Campaign: return RunCampaignTool(options, std::cout);
         case SimCommand::None: break;
     }
     std::cerr << "dunefall-sim: no command given (see --help)\n";

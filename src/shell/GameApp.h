@@ -4,7 +4,7 @@
 
 namespace df {
 
-enum class SimCommand { None, Play, Check, DumpConfig, DumpSave, SetSave, Economy, City };
+enum class SimCommand { None, Play, Check, DumpConfig, DumpSave, SetSave, Economy, City, Campaign };
 
 /// The windowed game; returns the process exit status.
 int RunDesktop(const LaunchOptions& options);

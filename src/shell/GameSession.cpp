@@ -15,12 +15,14 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/ColliderHitTester.h"
 #include "platform/ui/PointerSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "ui/LoadingUI.h"
 
 namespace df {
 
@@ -37,11 +39,18 @@ GameSession::GameSession(uint64_t seed, Vec2 screenSize) : _scene(std::make_uniq
 
 GameSession::~GameSession() = default;
 
-bool GameSession::Start() {
-    auto t = Resources::Load("Scenes/Game");
-    if (!t) return false;
+bool GameSession::LoadScene(const std::string& name) {
+    auto t = Resources::Load("Scenes/" + name);
+    if (!t) {
+        Log::Error("No scene " + name);
+        return false;
+    }
+    // Systems, time and input stay: only the objects of the scene that ran go.
+    for (GameObject* root : _scene->RootObjects()) GameObject::Destroy(root);
+    _scene->EndFrameCleanup();
+    _sceneName = name;
     if (!_scene->Instantiate(*t)) return false;
-    // The local SDK's stand-in adverts play over the game scene.
+    // The local SDK's stand-in adverts play over whichever scene runs.
     _scene->CreateObject("Stand-in Adverts")->AddComponent<StandInAdvertPanel>();
     return true;
 }
@@ -62,6 +71,7 @@ Vec2 GameSession::WorldToScreen(Vec3 world) const {
 
 void GameSession::Frame(float dt) {
     _scene->Frame(dt);
+    if (std::optional<std::string> next = LoadingUI::TakeSceneRequest()) LoadScene(*next);
     // The first level is built during the first frames, after the recorder was made.
     if (auto* recorder = _scene->FindSystem<TouchRecorder>(); recorder && recorder->recording.level.empty())
         if (Level* level = CurrentLevel(); level && level->definition) recorder->recording.level = level->definition->GetName();

@@ -23,7 +23,13 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     /// Instantiates the game scene; false (logged) when its template cannot be loaded.
-    bool Start();
+    bool Start() { return LoadScene("Game"); }
+    /// Replaces whatever the scene holds with the scene template `name` ("Loader", "Game",
+    /// "SandCity"); false (logged) when it cannot be loaded. The loader asks for its next scene
+    /// during a frame, and Frame() switches to it after that frame.
+    bool LoadScene(const std::string& name);
+    /// The scene template now running.
+    const std::string& SceneName() const { return _sceneName; }
     Scene& GetScene() { return *_scene; }
     GameManager* Manager() const;
     Level* CurrentLevel() const;
@@ -41,6 +47,7 @@ private:
     std::unique_ptr<Scene> _scene;
     UiDrawList _ui;
     Vec2 _screenSize;
+    std::string _sceneName;
 };
 
 }  // namespace df

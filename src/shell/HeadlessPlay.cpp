@@ -171,6 +171,7 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     result.stars = result.won ? gm->sessionData.StarsForLevel : (current ? current->GetStars() : 0);
     result.wallMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    if (options.onFinished) options.onFinished(session, result);
     return result;
 }
 

@@ -15,6 +15,7 @@ namespace df {
 class GameSession;
 class InputSystem;
 class Level;
+struct HeadlessPlayResult;
 
 /// Taps the truck as a player would once the minimum is in and everything has rested for a
 /// moment: the simulator's plays and the window's replays finish the level the same way. It taps
@@ -53,6 +54,9 @@ struct HeadlessPlayOptions {
     std::function<void(GameSession&)> onStarted;
     /// Called after every frame with its 1-based number; returning false ends the play there.
     std::function<bool(GameSession&, int64_t)> afterFrame;
+    /// Called once the play is over, with its result, while the game scene still stands (a
+    /// campaign presses the result screen's buttons here).
+    std::function<void(GameSession&, const HeadlessPlayResult&)> onFinished;
 };
 
 /// How a headless play ended; the fields of `dunefall-sim play`'s JSON line.

@@ -26,6 +26,7 @@ struct LaunchOptions {
     std::string ballSheet;      // draw every skin into this PNG and quit
     std::string record;         // record the player's touches to this file
     std::string replay;         // play a recording back
+    std::string screen;         // open with this screen or popup shown
     int width = 540;
     int height = 960;
     bool headless = false;
@@ -40,6 +41,10 @@ struct LaunchOptions {
     bool saveDump = false;      // sim save: print the store (after any --set)
     std::string cityAction;              // sim city: "buy", "upgrade", "advance-time", "collect"; empty: dump
     std::vector<std::string> cityArgs;   // sim city: the action's arguments
+    int campaignThrough = 10;   // sim campaign: last main level played (1-based)
+    bool campaignAuto = false;  // sim campaign: the automatic digger plays levels without a solution
+    bool checkSlack = false;    // sim check: replay variants of each solution instead
+    std::string checkLevel;     // sim check: only this level (name or 1-based number)
 };
 
 }  // namespace df

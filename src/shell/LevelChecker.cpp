@@ -12,6 +12,7 @@
 #include "balls/Ball.h"
 #include "balls/FinishPlace.h"
 #include "shell/GameContent.h"
+#include "shell/SolutionSlack.h"
 #include "shell/GeneratedLevelCheck.h"
 #include "core/GameManager.h"
 #include "shell/GameSession.h"
@@ -294,8 +295,22 @@ bool LevelChecker::Print(const std::vector<LevelCheckReport>& reports, const std
     return failed == 0;
 }
 
-int RunLevelCheck(std::ostream& out) {
+int RunLevelCheck(const LaunchOptions& options, std::ostream& out) {
+    if (options.checkSlack) return RunSlackCheck(options.checkLevel, out);
     Data::LevelConfig catalogue = LevelLoader::EffectiveCatalogue(LevelConfigEntry().GetValue());
+    if (!options.checkLevel.empty()) {
+        std::string name = options.checkLevel;
+        std::string lists = "by name";
+        if (auto index = GameSession::ResolveLevel(name); index && *index < static_cast<int>(catalogue.levels.size())) {
+            name = catalogue.levels[static_cast<size_t>(*index)];
+            lists = "main " + std::to_string(*index + 1);
+        }
+        LevelCheckReport report = LevelChecker::CheckLevel(name);
+        report.lists = lists;
+        out << report.Line() << "\n";
+        if (report.status == LevelCheckReport::Status::Missing) return 2;
+        return report.status == LevelCheckReport::Status::Failed ? 1 : 0;
+    }
     auto reports = LevelChecker::CheckCatalogue(catalogue);
     return LevelChecker::Print(reports, LevelChecker::MissingChunks(catalogue), catalogue.chunks.size(), out) ? 0 : 1;
 }

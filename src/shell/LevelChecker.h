@@ -7,6 +7,7 @@
 
 #include "shell/HeadlessPlay.h"
 #include "levels/LevelConfig.h"
+#include "shell/LaunchOptions.h"
 
 namespace df {
 
@@ -57,8 +58,9 @@ public:
                       size_t chunkCount, std::ostream& out);
 };
 
-/// `dunefall-sim check`: checks the current catalogue, prints the report; exit status 1 when
-/// any checked level failed.
-int RunLevelCheck(std::ostream& out);
+/// `dunefall-sim check [--slack] [LEVEL]`: checks the current catalogue (or only LEVEL, a
+/// catalogue name or 1-based number), prints the report; exit status 1 when any checked level
+/// failed. With --slack, replays variants of the solutions instead (SolutionSlack.h).
+int RunLevelCheck(const LaunchOptions& options, std::ostream& out);
 
 }  // namespace df

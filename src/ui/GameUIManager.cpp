@@ -3,24 +3,34 @@
 #include "camera/CameraBallFollower.h"
 #include "camera/ScrollLevelSlider.h"
 #include "core/GameManager.h"
+#include "persistence/MavloGameConfig.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiBuilder.h"
-#include "platform/scene/Template.h"
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
+#include "progress/GameVisualData.h"
 #include "sdk/Mavlo.h"
+#include "ui/BlackPanel.h"
 #include "ui/ForceRestartPanel.h"
+#include "ui/InGameHud.h"
+#include "ui/LoadingUI.h"
 #include "ui/LocalizedText.h"
+#include "ui/MainMenuPanel.h"
+#include "ui/PanelParts.h"
+#include "ui/Popups.h"
+#include "ui/PopupBackPanel.h"
+#include "ui/SettingsPanel.h"
 
 namespace df {
 
@@ -34,7 +44,11 @@ bool GameUIManager::isDebugBuild = true;
 
 void GameUIManager::Describe(FieldList<GameUIManager>& f) {
     f("winAnimationTimeout", &GameUIManager::winAnimationTimeout)("hudPanel", &GameUIManager::hudPanel);
-    f("resultPanel", &GameUIManager::resultPanel)("forceRestartPanel", &GameUIManager::forceRestartPanel);
+    f("resultPanel", &GameUIManager::resultPanel)("tutorialPanel", &GameUIManager::tutorialPanel);
+    f("mainMenuPanel", &GameUIManager::mainMenuPanel)("settingsPanel", &GameUIManager::settingsPanel);
+    f("rateAppPanel", &GameUIManager::rateAppPanel)("interactionBlockerPanel", &GameUIManager::interactionBlockerPanel);
+    f("cityTeaserPanel", &GameUIManager::cityTeaserPanel)("popupBackPanel", &GameUIManager::popupBackPanel);
+    f("blackPanel", &GameUIManager::blackPanel)("forceRestartPanel", &GameUIManager::forceRestartPanel);
     f("debugPanel", &GameUIManager::debugPanel);
 }
 
@@ -45,14 +59,22 @@ void GameUIManager::Awake() {
     Build();
 }
 
+void GameUIManager::OnDestroy() {
+    // The screens go with the scene; nothing may call into them through the manager after.
+    _screenManager.reset();
+}
+
 namespace {
-/// The component T on the panel's object at `path` ("Result/Next"); logged when it is missing,
-/// so a designer who renamed a part of a panel hears which one.
 template <typename T>
-T* PanelPart(GameObject* panel, const std::string& path, const char* what) {
-    Transform* t = panel ? panel->GetTransform().Find(path) : nullptr;
-    T* part = t ? t->GetGameObject().GetComponent<T>() : nullptr;
-    if (panel && !part) Log::Error("Panel " + panel->Name() + " has no " + what + " at \"" + path + "\"");
+T* Place(Scene& scene, const TemplateRef& ref, Transform& parent, const char* what) {
+    const Template* t = ref.Get();
+    if (!t) {
+        Log::Error(std::string("The UI has no ") + what + " panel template");
+        return nullptr;
+    }
+    GameObject* panel = scene.Instantiate(*t, &parent);
+    T* part = panel ? panel->GetComponent<T>() : nullptr;
+    if (panel && !part) Log::Error("Panel " + panel->Name() + " has no " + what + " component");
     return part;
 }
 }  // namespace
@@ -61,60 +83,177 @@ void GameUIManager::Build() {
     Scene& scene = GetScene();
     Canvas* canvas = UiBuilder::CreateCanvas(scene, "Game UI", {1080, 1920}, 0.5f, 10);
     _canvas = canvas;
-    GameObject* hud = nullptr;
-    if (const Template* t = hudPanel.Get()) hud = scene.Instantiate(*t, &canvas->GetTransform());
-    _levelText = PanelPart<Label>(hud, "Level Text", "label");
-    _restart = PanelPart<Button>(hud, "Restart", "button");
-    if (Button* b = _restart.Get())
-        b->onClick.Add([this] {
-            if (GameManager* gm = GetScene().FindService<GameManager>()) gm->RestartLevel();
-        });
-    _levelSlider = PanelPart<ScrollLevelSlider>(hud, "Level Slider", "scroll slider");
-    if (ScrollLevelSlider* s = _levelSlider.Get()) s->Camera = scene.FindService<CameraBallFollower>();
+    Transform& root = canvas->GetTransform();
+    // The HUD and the menu hug the screen's edges, so they keep clear of notches; full-screen
+    // backdrops and centred cards lie on the whole canvas.
+    RectTransform* safe = UiBuilder::Panel(canvas, UiRect::Fill(), "Safe Area");
+    safe->GetGameObject().AddComponent<SafeArea>();
+
+    _tutorialHud = Place<TutorialHud>(scene, tutorialPanel, safe->GetTransform(), "tutorial");
+    _inGameHud = Place<InGameHud>(scene, hudPanel, safe->GetTransform(), "HUD");
+    _mainMenuPanel = Place<MainMenuPanel>(scene, mainMenuPanel, safe->GetTransform(), "main menu");
+    _popupBackPanel = Place<PopupBackPanel>(scene, popupBackPanel, root, "popup backdrop");
 
     GameObject* result = nullptr;
-    if (const Template* t = resultPanel.Get()) result = scene.Instantiate(*t, &canvas->GetTransform());
-    _resultTitle = PanelPart<Label>(result, "Title", "label");
+    if (const Template* t = resultPanel.Get()) result = scene.Instantiate(*t, &root);
     _resultTitleText = PanelPart<LocalizedText>(result, "Title", "localised text");
     _resultStars = PanelPart<Label>(result, "Stars", "label");
     _resultGems = PanelPart<Label>(result, "Gems", "label");
     if (Button* b = PanelPart<Button>(result, "Next", "button")) b->onClick.Add([this] { PressNextLevel(); });
     if (Button* b = PanelPart<Button>(result, "Replay", "button")) b->onClick.Add([this] { PressReplay(); });
-    if (result) result->SetActive(false);
     _result = result;
 
     if (const Template* t = forceRestartPanel.Get())
-        if (GameObject* panel = scene.Instantiate(*t, &canvas->GetTransform())) {
+        if (GameObject* panel = scene.Instantiate(*t, &root)) {
             _forceRestart = panel->GetComponent<ForceRestartPanel>();
             if (ForceRestartPanel* p = _forceRestart.Get()) p->Init();
             else Log::Error("Panel " + panel->Name() + " has no ForceRestartPanel component");
         }
 
-    if (const Template* t = isDebugBuild ? debugPanel.Get() : nullptr) scene.Instantiate(*t, &canvas->GetTransform());
+    _settingsPanel = Place<SettingsPanel>(scene, settingsPanel, root, "settings");
+    _sandCityTeaserPanel = Place<SandCityTeaserPanel>(scene, cityTeaserPanel, root, "city teaser");
+    _rateAppPanel = Place<RateAppPanel>(scene, rateAppPanel, root, "rate-the-app");
+    _interactionBlockerPopup = Place<InteractionBlockerPopup>(scene, interactionBlockerPanel, root, "interaction blocker");
+    if (const Template* t = isDebugBuild ? debugPanel.Get() : nullptr) scene.Instantiate(*t, &root);
+    _blackPanel = Place<BlackPanel>(scene, blackPanel, root, "black");
+
+    _screenManager = std::make_unique<ScreenManager>();
+    _resultScreen = std::make_unique<ResultScreen>(*this);
+    if (SettingsPanel* p = _settingsPanel.Get()) _screenManager->RegisterScreen(ScreenKeySettings, *p);
+    _screenManager->RegisterScreen(ScreenKeyWinCommon, *_resultScreen);
+    if (SandCityTeaserPanel* p = _sandCityTeaserPanel.Get()) _screenManager->RegisterScreen(ScreenKeyCityTeaser, *p);
+    if (BlackPanel* b = _blackPanel.Get())
+        _screenManager->RegisterTransition(TransitionKeyBlack, std::make_shared<BlackPanelScreenTransition>(*b));
+    else
+        _screenManager->RegisterTransition(TransitionKeyBlack, std::make_shared<InstantScreenTransition>());
+    _screenManager->RegisterTransition(TransitionKeyInstant, std::make_shared<InstantScreenTransition>());
+
+    if (TutorialHud* t = _tutorialHud.Get()) t->Init();
+    if (InGameHud* h = _inGameHud.Get()) h->Init(*this);
+    if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Init(*this);
+    if (SettingsPanel* s = _settingsPanel.Get()) s->Init(*this);
+    if (SandCityTeaserPanel* c = _sandCityTeaserPanel.Get()) c->Init(*this);
+
+    // Everything but the HUD starts hidden; the level start decides what shows.
+    if (result) result->SetActive(false);
+    if (MainMenuPanel* m = _mainMenuPanel.Get()) m->HideImmediately();
+    if (SettingsPanel* s = _settingsPanel.Get()) s->GetGameObject().SetActive(false);
+    if (SandCityTeaserPanel* c = _sandCityTeaserPanel.Get()) c->GetGameObject().SetActive(false);
+    if (RateAppPanel* r = _rateAppPanel.Get()) r->GetGameObject().SetActive(false);
+    if (InteractionBlockerPopup* b = _interactionBlockerPopup.Get()) b->GetGameObject().SetActive(false);
+    if (PopupBackPanel* p = _popupBackPanel.Get()) p->GetGameObject().SetActive(false);
+    if (TutorialHud* t = _tutorialHud.Get()) t->Hide();
+
+    if (GameManager* gm = scene.FindService<GameManager>()) {
+        UpdateGemsText(gm->GetData().GetGemCount());
+        gm->GetData().OnGemCountChanged().Add(this, &GameUIManager::OnGemsChanged);
+        gm->GetVisualData().OnGemCountChanged.Add(this, &GameUIManager::OnVisualGemsChanged);
+    }
 
     auto* sounds = scene.CreateObject("UI Sounds", &GetTransform());
     _driveOff = sounds->AddComponent<AudioSource>();
     _driveOff->SetClip(SoundLibrary::Get("drive_off"));
     _jingle = sounds->AddComponent<AudioSource>();
     _jingle->SetClip(SoundLibrary::Get("level_complete"));
+    _click = sounds->AddComponent<AudioSource>();
+    _click->SetClip(SoundLibrary::Get("toggle_click"));
+}
+
+Vec2 GameUIManager::GetCanvasSize() const {
+    Canvas* c = _canvas.Get();
+    return c ? c->Size() : Vec2{};
 }
 
 void GameUIManager::OnLevelStarted() {
-    if (GameObject* r = _result.Get()) r->SetActive(false);
+    // A level started while the result still shows (a tool jumping levels) leaves it behind.
+    while (_screenManager && _screenManager->GetCurrentScreen() == _resultScreen.get())
+        _screenManager->HideCurrentScreen(TransitionKeyInstant);
+    if (BlackPanel* b = _blackPanel.Get()) b->FadeIn();
     _forceCompleteOffered = false;
     GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
-    if (Label* t = _levelText.Get())
-        t->text = GameLogicUtil::FillLevelText(gm->sessionData.Level, gm->sessionData.IsBonusLevel);
-    if (Button* b = _restart.Get()) b->GetGameObject().SetActive(true);
-    if (ScrollLevelSlider* s = _levelSlider.Get()) {
-        s->SetHidden(false);
-        if (!s->Camera) s->Camera = GetScene().FindService<CameraBallFollower>();
+    const SessionData& session = gm->sessionData;
+    bool instantPlay = GameLogicUtil::ConsumeInstantPlaySetting();
+    int vipIncome = GameLogicUtil::CalculateSubscriptionDailyIncome();
+    if (vipIncome > 0) {
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Show();
+        Log::Info("VIP income to collect: " + std::to_string(vipIncome));
+    } else if (instantPlay || (session.Level == 0 && !session.LevelRestarted)) {
+        MainScreenPlayClick();
+    } else if (session.LevelRestarted || session.ForceShowMenu || Mavlo::gameConfig()->levelCompletionWorkflow == 0) {
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Show();
     }
+    AudioMixer::Main().TransitionToSnapshot("Normal", 0.5f);
+}
+
+void GameUIManager::MainScreenPlayClick() {
+    if (MainMenuPanel* m = _mainMenuPanel.Get(); m && m->IsActive()) m->SetMainScreenActive(false, true, 4.0f);
+    if (InGameHud* h = _inGameHud.Get()) h->Show();
+    if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GetVisualData().Sync();
+}
+
+void GameUIManager::HideScreenBlackAndStartNextLevel() {
+    _screenManager->HideCurrentScreen(TransitionKeyBlack, [this] {
+        if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(0, false);
+    });
+}
+
+void GameUIManager::HideScreenBlackAndStartNextLevelWithMenu() {
+    _screenManager->HideCurrentScreen(TransitionKeyBlack, [this] {
+        if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(0, true);
+    });
+}
+
+void GameUIManager::HideScreenBlackAndRestartLevel() {
+    _screenManager->HideCurrentScreen(TransitionKeyBlack, [this] {
+        if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(-1, false);
+    });
+}
+
+void GameUIManager::ShowCityScreen() { LoadingUI::LoadSceneWithLoader(TargetScene::SandCity); }
+
+void GameUIManager::ShowSubscriptionPanel(const std::string& whereFrom) {
+    Log::Info("No subscription panel in this build (asked from " + whereFrom + ")");
+}
+
+void GameUIManager::ShowVipTrial(int trialState) {
+    if (Mavlo::gameConfig()->vipEnabled != 1) {
+        Log::Info("VIP is disabled");
+        return;
+    }
+    Log::Info("No VIP trial panel in this build (trial state " + std::to_string(trialState) + ")");
+}
+
+void GameUIManager::ShowSubscriptionActivatedPanel() { Log::Info("No subscription-activated panel in this build"); }
+
+void GameUIManager::UpdateGemsText(int gems) {
+    if (MainMenuPanel* m = _mainMenuPanel.Get()) m->UpdateGems(gems);
+}
+
+void GameUIManager::UpdateMainText(int gems) {
+    if (MainMenuPanel* m = _mainMenuPanel.Get()) m->UpdateGems(gems);
+}
+
+void GameUIManager::ShowNoAdvertMessage() {
+    if (InteractionBlockerPopup* b = _interactionBlockerPopup.Get()) b->ShowStatic(2.0f, "messages_popup_label_no_advert");
+}
+
+void GameUIManager::PlayClickSound() {
+    if (AudioSource* s = _click.Get()) s->Play();
 }
 
 void GameUIManager::SetLevelSliderHidden(bool hidden) {
-    if (ScrollLevelSlider* s = _levelSlider.Get()) s->SetHidden(hidden);
+    if (GameObject* hud = _inGameHud ? &_inGameHud->GetGameObject() : nullptr)
+        if (Transform* t = hud->GetTransform().Find("Level Slider"))
+            if (auto* s = t->GetGameObject().GetComponent<ScrollLevelSlider>()) s->SetHidden(hidden);
+}
+
+void GameUIManager::ResultScreen::Show() {
+    if (GameObject* r = _ui._result.Get()) r->SetActive(true);
+}
+
+void GameUIManager::ResultScreen::Hide() {
+    if (GameObject* r = _ui._result.Get()) r->SetActive(false);
 }
 
 void GameUIManager::ShowResult() {
@@ -131,9 +270,10 @@ void GameUIManager::ShowResult() {
         s->text = bonus ? "" : text;
     }
     if (Label* g = _resultGems.Get())
-        g->text = Mavlo::getLocalizedString("victory_screen_label_gems_x", GameLogicUtil::FormatAmount(gm ? gm->sessionData.LevelGemsReward : 0));
-    if (Button* b = _restart.Get()) b->GetGameObject().SetActive(false);
-    if (GameObject* r = _result.Get()) r->SetActive(true);
+        g->text = Mavlo::getLocalizedString("victory_screen_label_gems_x",
+                                            GameLogicUtil::FormatAmount(gm ? gm->sessionData.LevelGemsReward : 0));
+    if (InGameHud* h = _inGameHud.Get()) h->HideLevelInfo();
+    if (!ResultShowing()) _screenManager->ShowScreen(ScreenKeyWinCommon, TransitionKeyInstant, false);
     if (AudioSource* j = _jingle.Get()) j->Play();
 }
 
@@ -143,18 +283,27 @@ bool GameUIManager::ResultShowing() const {
 }
 
 void GameUIManager::PressNextLevel() {
-    if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(0, false);
+    _screenManager->HideCurrentScreen(TransitionKeyInstant, [this] {
+        if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(0, false);
+    });
 }
 
 void GameUIManager::PressReplay() {
-    GameManager* gm = GetScene().FindService<GameManager>();
-    if (!gm) return;
-    gm->sessionData.LevelRestartedFromWinScreen = true;
-    gm->GoToLevelOffset(-1, false);
+    _screenManager->HideCurrentScreen(TransitionKeyInstant, [this] {
+        GameManager* gm = GetScene().FindService<GameManager>();
+        if (!gm) return;
+        gm->sessionData.LevelRestartedFromWinScreen = true;
+        gm->GoToLevelOffset(-1, false);
+    });
 }
 
 void GameUIManager::PlayCarDriveOff(float delay) {
     if (AudioSource* s = _driveOff.Get()) s->PlayDelayed(delay);
+}
+
+bool GameUIManager::IsMainMenuShowing() const {
+    MainMenuPanel* m = _mainMenuPanel.Get();
+    return (m && m->IsActive()) || IsScreenOpen();
 }
 
 bool GameUIManager::IsForceRestartPanelShowing() const {
@@ -167,12 +316,57 @@ void GameUIManager::ShowForceRestartPanel() {
 }
 
 void GameUIManager::ShowForceCompleteLevelButton() {
-    // Once per level; the HUD's complete button (paid by a rewarded advert) comes with the HUD.
     if (_forceCompleteOffered || ResultShowing()) return;
     _forceCompleteOffered = true;
     Log::Info("Offering to complete the stuck level");
+    if (InGameHud* h = _inGameHud.Get()) h->ShowForceCompleteLevelButton();
 }
 
-void GameUIManager::ShowRateApp() { Mavlo::showCustomRateAppPopup(5); }
+void GameUIManager::ShowRateApp() {
+    if (RateAppPanel* r = _rateAppPanel.Get()) r->Show();
+    else Mavlo::showCustomRateAppPopup(0);
+}
+
+const char* GameUIManager::PreviewKeys() {
+    return "mainMenu, hud, tutorial, settings, winCommon, cityTeaser, rateApp, blocker, loading, sandCity";
+}
+
+bool GameUIManager::ShowForPreview(const std::string& key) {
+    if (key == "tutorial") return true;  // the first level opens with it
+    if (key == "hud") {
+        if (TutorialHud* t = _tutorialHud.Get()) t->Hide();
+        MainScreenPlayClick();
+        return true;
+    }
+    if (key == "mainMenu") {
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Show();
+        if (TutorialHud* t = _tutorialHud.Get()) t->Hide();
+        return true;
+    }
+    if (key == ScreenKeySettings) {
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Show();
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->OnSettingsClick();
+        return true;
+    }
+    if (key == ScreenKeyWinCommon) {
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->HideImmediately();
+        if (TutorialHud* t = _tutorialHud.Get()) t->Hide();
+        ShowResult();
+        return true;
+    }
+    if (key == ScreenKeyCityTeaser) {
+        _screenManager->ShowScreen(ScreenKeyCityTeaser, TransitionKeyInstant, false);
+        return true;
+    }
+    if (key == "rateApp") {
+        ShowRateApp();
+        return true;
+    }
+    if (key == "blocker") {
+        if (InteractionBlockerPopup* b = _interactionBlockerPopup.Get()) b->ShowLoading(0, "messages_popup_label_connecting");
+        return true;
+    }
+    return false;
+}
 
 }  // namespace df

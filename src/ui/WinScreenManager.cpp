@@ -203,16 +203,18 @@ void WinScreenManager::ShowScreen(const std::string& key, const std::string& tra
         CollectGems({});
         return;
     }
+    if (GameUIManager* ui = uiManager.Get(); ui && ui->GetScreenManager().HasScreen(key)) {
+        ui->GetScreenManager().ShowScreen(key, transition, {}, std::move(onHidden), false);
+        return;
+    }
     Log::Info("Screen \"" + key + "\" is not built yet; the victory flow goes on as when it hides");
     if (onHidden) onHidden();
 }
 
 void WinScreenManager::ShowCityScreen(const std::string& source) {
     Log::Info("City opened from \"" + source + "\"");
-    // No city scene to load yet: the result panel leads on to the next level, as the city's
-    // play button would.
     _routed.push_back({"city", "black"});
-    if (GameUIManager* ui = uiManager.Get()) ui->ShowResult();
+    if (GameUIManager* ui = uiManager.Get()) ui->ShowCityScreen();
 }
 
 WinScreenManager::OptionalButton WinScreenManager::ShowButtons() {

@@ -23,8 +23,8 @@ struct SessionData;
 /// teaser), the car points, the level's gems, the best stars, the victory screen and its one
 /// optional offer, and the way on (next level, replay, home).
 ///
-/// Screens that are not built yet (lucky box, chest room, city teaser, the city scene) are
-/// still routed to: the decision is logged and the flow goes on as when that screen hides.
+/// Screens that are not built yet (lucky box, chest room) are still routed to: the decision
+/// is logged and the flow goes on as when that screen hides.
 /// The result panel stands in for the victory screens; it has no collect button, so the
 /// reward is collected as it shows.
 class WinScreenManager : public Component, public VictoryFlow {

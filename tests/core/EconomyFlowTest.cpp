@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "progress/EconomyReport.h"
 #include "progress/GameLogicUtil.h"
+#include "ui/GameUIManager.h"
+#include "ui/Popups.h"
 
 namespace df {
 namespace {
@@ -19,6 +21,12 @@ LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f,
 /// Plays the current level to its result screen: all balls in, truck tapped.
 void WinLevel(GameHarness& game) {
     GameManager& gm = game.Manager();
+    // The rate-the-app popup that follows the level it asks on sits over the truck: the player
+    // closes it first.
+    if (RateAppPanel* rate = game.GetScene().GetService<GameUIManager>().GetRateAppPanel(); rate && rate->IsShown()) {
+        rate->Hide();
+        game.Run(0.3f);
+    }
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.CurrentLevel().FinishBucket->GetTotalContactedBalls() == 5 && game.CurrentLevel().IsEverythingSettled(); },
         6.0f));

@@ -12,8 +12,11 @@
 #include "devices/mechanisms/Mover.h"
 #include "devices/mechanisms/MovingThing.h"
 #include "devices/mechanisms/Rotator.h"
+#include "devices/mechanisms/RotatingSound.h"
 #include "devices/mechanisms/RotatingThing.h"
 #include "events/ScreenState.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/InputRecording.h"
 #include "platform/render/LineRenderer.h"
 #include "support/LevelScene.h"
 
@@ -212,6 +215,38 @@ TEST(SliderTest, DraggedBeyondItsEndItStopsThereCuttingBehindItThroughGravelAndT
     EXPECT_FALSE(game.IsSand({-1.4f, 8.8f}));
 }
 
+TEST(SliderTest, ARecordingKeepsTheDragOfItsKnobAndItsReplayMovesTheSliderAlike) {
+    auto play = [](const InputRecording* replay, InputRecording* record) {
+        LevelScene game(LevelSpec{"Slider", 10.0f, 3.0f, 4.0f, {kGravel, SliderJson()}});
+        if (record) game.GetScene().GetSystem<TouchRecorder>();
+        if (replay) {
+            for (const auto& e : replay->events) {
+                while (game.GetScene().GetTime().FrameCount() + 1 < e.frame) game.Frame();
+                game.Touch(e.kind, e.finger, e.at);
+            }
+        } else {
+            game.Down(0, {0, 8.5f});
+            game.Frame();
+            for (int i = 1; i <= 10; ++i) {
+                game.Move(0, {0.1f * static_cast<float>(i), 8.5f - 0.3f * static_cast<float>(i)});
+                game.Frame();
+            }
+            game.Up(0, {1.0f, 5.5f});
+        }
+        game.Run(1.0f);
+        if (record) *record = game.GetScene().GetSystem<TouchRecorder>().recording;
+        return game.CurrentLevel().GetTransform().Find("Slider/Head")->Position();
+    };
+    InputRecording recording;
+    Vec3 live = play(nullptr, &recording);
+    ASSERT_GE(recording.events.size(), 3u) << "the drag of the knob is recorded like a stroke on sand";
+    EXPECT_EQ(recording.events.front().kind, InputEvent::Kind::FingerDown);
+    EXPECT_NEAR(live.y, 5.5f, 1e-3f);
+    Vec3 replayed = play(&recording, nullptr);
+    EXPECT_NEAR(replayed.x, live.x, 1e-4f);
+    EXPECT_NEAR(replayed.y, live.y, 1e-4f);
+}
+
 // A dial at (0, 7) whose knob sits one unit above it, turning between -30 and 30 degrees.
 std::string DialJson() {
     return R"({"name": "Dial", "position": [0, 7, 0], "components": [
@@ -373,6 +408,41 @@ TEST(MoverTest, ItMovesAlongItsOwnAxesOrTheWorldsAsSet) {
         EXPECT_NEAR(p.x, c.afterOneSecond.x, tolerance);
         EXPECT_NEAR(p.y, c.afterOneSecond.y, tolerance);
     }
+}
+
+TEST(RotatingSoundTest, ClicksInQuickSuccessionFallInPitchAndAPauseRestoresIt) {
+    Scene scene("Clicks", 1);
+    GameObject* wheel = scene.CreateObject("Wheel");
+    auto* click = wheel->AddComponent<AudioSource>();
+    click->SetClipName("click");
+    auto* sound = wheel->AddComponent<RotatingSound>();
+    sound->AngleToClick = 15.0f;
+    sound->ClickSound = click;
+    auto turnTo = [&](float degrees) {
+        wheel->GetTransform().SetLocalEulerAngles({0, 0, degrees});
+        scene.Frame(0.1f);
+    };
+    scene.Frame(0.1f);
+    struct Step {
+        float angle;
+        float pitch;  // after the frame; the pitch of the last click
+    };
+    const Step steps[] = {
+        {10, 1.0f},    // not far enough from 0: no click, the pitch untouched
+        {20, 1.0f},    // first click, long after any other: full pitch
+        {40, 0.95f},   // 0.1 s later: falls by 0.05
+        {60, 0.9f},    //
+        {70, 0.9f},    // only 10 degrees on: no click
+        {-100, 0.85f}, // a turn the other way clicks as well
+    };
+    for (const Step& st : steps) {
+        turnTo(st.angle);
+        EXPECT_NEAR(click->Pitch(), st.pitch, 1e-5f) << "at " << st.angle;
+    }
+    for (int i = 0; i < 12; ++i) scene.Frame(0.1f);  // 1.2 s without a click
+    turnTo(-60);
+    EXPECT_NEAR(click->Pitch(), 1.0f, 1e-5f) << "after a pause the next click is at full pitch again";
+    EXPECT_TRUE(click->IsPlaying());
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 #include "progress/SubscriptionLocalData.h"
 #include "sdk/StandInAdvertPanel.h"
 #include "ui/CarStandPanel.h"
+#include "ui/GameUIManager.h"
 #include "ui/GemsAnimationController.h"
 #include "ui/GemsIncomePanel.h"
 #include "ui/NewCarPanel.h"
+#include "ui/Popups.h"
 #include "ui/WinScreenManager.h"
 
 namespace df {
@@ -35,6 +37,11 @@ LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f,
 
 void WinLevel(GameHarness& game) {
     GameManager& gm = game.Manager();
+    // The rate-the-app popup of the level it asks on sits over the truck: the player closes it.
+    if (RateAppPanel* rate = game.GetScene().GetService<GameUIManager>().GetRateAppPanel(); rate && rate->IsShown()) {
+        rate->Hide();
+        game.Run(0.3f);
+    }
     ASSERT_TRUE(game.RunUntil(
         [&] { return game.CurrentLevel().FinishBucket->GetTotalContactedBalls() == 5 && game.CurrentLevel().IsEverythingSettled(); },
         6.0f));
@@ -77,7 +84,7 @@ TEST(VictoryFlowTest, AWonLevelRoutesThroughTheScreensItIsDueAndPaysAsItShould) 
              c.sandCityUnlockLevel = 1;
              c.startInCityScreenAfterLevel = -1;
          },
-         nullptr, {{"cityTeaser", "instant"}, {"city", "black"}}, 0, false, 10, CarDataState::LOCKED, false},
+         nullptr, {{"cityTeaser", "instant"}}, 0, false, 10, CarDataState::LOCKED, false},
         {"the city teaser was already shown",
          [](MavloGameConfig& c) {
              c.sandCityUnlockLevel = 1;
@@ -127,7 +134,7 @@ TEST(VictoryFlowTest, ABonusLevelGoesStraightToItsScreenWithoutStarsOrCarPoints)
     ASSERT_TRUE(gm.sessionData.IsBonusLevel);
     int before = gm.GetData().GetGemCount();
     int carPoints = gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress();
-    gm.GetData().SetKeysAmount(3);
+    gm.GetData().SetKeysAmount(3);  // the chest room waits for an ordinary level
     WinLevel(game);
     EXPECT_EQ(Victory(game).RoutedScreens(), (std::vector<Routed>{{"winBonus", "instant"}}));
     EXPECT_EQ(gm.GetData().GetGemCount(), before + 5) << "a gem a ball";

@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Serialization.h"
 #include "platform/scene/Transform.h"
+#include "services/TapticManagerWrapper.h"
 
 namespace df {
 
@@ -42,6 +43,7 @@ void Chain::Update() {
         if (r > 180.0f) r -= 360.0f;
         if (r > BreakAngle) {
             BreakAt(*joint);
+            TapticManagerWrapper::Impact(ImpactFeedback::Medium);
             return;
         }
     }
