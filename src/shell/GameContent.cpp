@@ -142,12 +142,13 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
-    BallSkinArt::Register();
     DeviceArt::Register();
     CarArt::Register();
     ChunkArt::Register();
     DeviceContent::Register();
     MechanismArt::Register();
+    // Last: its colour schemes start from copies of the materials above as they ship.
+    BallSkinArt::Register();
     RegisterBindings();
 }
 
