@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
     df::AddCommonFlags(app, options);
     app.add_option("--level", options.level, "Open on this level (name, or 1-based number)");
     app.add_option("--seed", options.seed, "Seed of the game's random generator");
+    app.add_flag("--stand-in-ads", options.standInAdverts, "Rewarded adverts play as stand-in adverts (a few seconds, then close)");
+    app.add_option("--car", options.car, "Select this car (0-19) as the truck of the levels")->check(CLI::Range(0, 19));
     app.add_option("--screenshot", options.screenshot, "Render --frames frames, write the last one as PNG and quit");
     app.add_option("--frames", options.frames, "Frames to render before the screenshot")->check(CLI::NonNegativeNumber);
     app.add_option_function<std::vector<std::string>>(

@@ -76,6 +76,31 @@ shoot_hud() {
     "$game" --data-dir "$data/hud-$name" --level "Level 3" --screen hud --width "$w" --height "$h" --shot "90:$full/hud-$name.png" \
         >/dev/null 2>&1 || echo "screens.sh: the $name HUD did not draw" >&2
 }
+# One car of the collection as the level's truck: Level 3's solution replayed with that car
+# selected, shot just before the truck is tapped (the bed full, the stars up).
+shoot_car() {
+    local id=$1 solution="$root/assets/Solutions/Level 3.json"
+    mkdir -p "$data/car-$id"
+    local tapped
+    tapped=$("$sim" --data-dir "$data/car-$id/sim" play --level "Level 3" --replay "$solution" 2>/dev/null | tail -1 |
+        sed -n 's/.*"tappedFrame":\([0-9]*\).*/\1/p')
+    "$game" --data-dir "$data/car-$id/game" --replay "$solution" --car "$id" --shot "$((${tapped:-600} - 2)):$full/car-$id.png" \
+        >/dev/null 2>&1 || echo "screens.sh: car $id did not draw" >&2
+}
+# The victory screen of Level 3 with car 1 one level short of unlocking: the gems flying into
+# the counter and the silhouette filling, then the new-car panel that offers the car.
+shoot_victory() {
+    local solution="$root/assets/Solutions/Level 3.json" dir=$data/victory
+    mkdir -p "$dir"
+    "$sim" --data-dir "$dir/game" save --set CarsDataVersion=1 --set Car1UnlockProgress=100 >/dev/null 2>&1
+    local frames
+    frames=$("$sim" --data-dir "$dir/sim" play --level "Level 3" --replay "$solution" 2>/dev/null | tail -1 |
+        sed -n 's/.*"frames":\([0-9]*\).*/\1/p')
+    frames=${frames:-780}
+    "$game" --data-dir "$dir/game" --replay "$solution" --shot "$((frames + 40)):$full/victory-gems.png" \
+        --shot "$((frames + 130)):$full/victory-car-stand.png" --shot "$((frames + 330)):$full/victory-new-car.png" \
+        >/dev/null 2>&1 || echo "screens.sh: the victory screen did not draw" >&2
+}
 # A popup opened by a key on Level 3 ("back": the stuck level's restart offer, "debug": the
 # testers' panel of debug builds).
 shoot_key() {
@@ -113,7 +138,7 @@ shoot_screen() {
         --shot "60:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
 }
 screens=(loading mainMenu tutorial settings cityTeaser rateApp blocker sandCity)
-export -f shoot_level shoot_hud shoot_key shoot_balls shoot_effect shoot_scheme shoot_screen
+export -f shoot_level shoot_hud shoot_key shoot_balls shoot_effect shoot_scheme shoot_screen shoot_car shoot_victory
 
 if [ $# -gt 0 ]; then
     levels=("$@")
@@ -133,10 +158,12 @@ jobs=${SCREENS_JOBS:-2}
     printf 'hud\t9x16\t540\t960\nhud\t9x19.5\t540\t1170\nhud\t3x4\t720\t960\nhud\tlandscape\t1280\t720\n'
     printf 'key\tforce-restart\tback\nkey\tdebug\tdebug\n'
     printf 'balls\n'
+    printf 'victory\n'
+    [ $# -gt 0 ] || for id in $(seq 0 19); do printf 'car\t%s\n' "$id"; done
     for e in 0 1 2 3; do printf 'effect\t%s\n' "$e"; done
     for c in 0 1 2 3 4 5; do printf 'scheme\t%s\n' "$c"; done
     for s in "${screens[@]}"; do printf 'screen\t%s\t9x16\t540\t960\nscreen\t%s\tlandscape\t1280\t720\n' "$s" "$s"; done
-} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c d <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; balls) shoot_balls ;; effect) shoot_effect "$a" ;; scheme) shoot_scheme "$a" ;; screen) shoot_screen "$a" "$b" "$c" "$d" ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
+} | xargs -P "$jobs" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r kind a b c d <<<"{}"; case "$kind" in level) shoot_level "$a" ;; key) shoot_key "$a" "$b" ;; balls) shoot_balls ;; effect) shoot_effect "$a" ;; scheme) shoot_scheme "$a" ;; screen) shoot_screen "$a" "$b" "$c" "$d" ;; car) shoot_car "$a" ;; victory) shoot_victory ;; *) shoot_hud "$a" "$b" "$c" ;; esac'
 
 # Thumbnails: each level a column of start, finish and result, seven levels to a sheet.
 tile() {  # out, columns, thumbnail box, then "file|label" pairs
@@ -177,6 +204,18 @@ tile "$sheet/balls-looks.png" 5 240x427 "$full/balls-effect-0.png|effect 0: gold
 items=()
 for s in "${screens[@]}"; do items+=("$full/screen-$s-9x16.png|$s (9:16)" "$full/screen-$s-landscape.png|$s (landscape)"); done
 tile "$sheet/screens.png" 4 300x400 "${items[@]}"
+tile "$sheet/victory.png" 3 300x533 "$full/victory-gems.png|victory: gems fly to the counter" \
+    "$full/victory-car-stand.png|victory: the car silhouette fills" "$full/victory-new-car.png|new car panel"
+# The car collection: each car parked full at Level 3's finish.
+if [ $# -eq 0 ]; then
+    cars=()
+    for id in $(seq 0 19); do
+        f=$full/car-$id.png
+        [ -f "$f" ] && convert "$f" -crop 540x300+0+540 +repage "$full/car-$id-crop.png" && f=$full/car-$id-crop.png
+        cars+=("$f|car $id")
+    done
+    tile "$sheet/cars.png" 4 270x150 "${cars[@]}"
+fi
 # The style guide's reference crops (docs/art.md), from the same shots.
 art=$root/docs/art
 mkdir -p "$art"

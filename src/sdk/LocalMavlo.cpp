@@ -108,4 +108,12 @@ void LocalMavlo::SaveState() const {
     if (ec) Log::Error("Unable to write SDK state file " + path + ": " + ec.message());
 }
 
+bool LocalMavlo::RequestStandInAdvert(StandInAdvertRequest request) {
+    if (_standInRequest || _standInPlaying) return false;
+    _standInRequest = std::move(request);
+    return true;
+}
+
+std::optional<StandInAdvertRequest> LocalMavlo::TakeStandInAdvert() { return std::exchange(_standInRequest, std::nullopt); }
+
 }  // namespace df

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,16 @@ struct LocalMavloSettings {
     /// True when the path was asked for explicitly (a missing file is then an error).
     bool remoteConfigExplicit = false;
     std::string language;
+    /// Rewarded adverts play as in-game stand-ins (a full-screen panel with a countdown), so
+    /// the flows behind them can be played; off, no advert is ever available.
+    bool standInAdverts = false;
+};
+
+/// A rewarded advert asked for while stand-ins are on, waiting for the panel that plays it.
+struct StandInAdvertRequest {
+    std::string placement;
+    /// Called once with true when the advert was watched to its end, false when it was left.
+    std::function<void(bool)> onClose;
 };
 
 /// Our own implementation behind the Mavlo facade: the game-settings record from a local JSON
@@ -62,6 +73,14 @@ public:
     bool HasConsent() const { return _consent; }
     void RevokeConsent();
 
+    bool StandInAdverts() const { return _settings.standInAdverts; }
+    void SetStandInAdverts(bool on) { _settings.standInAdverts = on; }
+    /// A rewarded stand-in waits here until the panel takes it; a second request while one
+    /// waits or plays is refused (reported as not watched).
+    bool RequestStandInAdvert(StandInAdvertRequest request);
+    std::optional<StandInAdvertRequest> TakeStandInAdvert();
+    void SetStandInAdvertPlaying(bool playing) { _standInPlaying = playing; }
+
     LocalAnalytics& Analytics() { return *_analytics; }
     const LocalLocalization& Localization();
 
@@ -83,6 +102,8 @@ private:
     bool _consent = true;
     bool _bannerVisible = false;
     bool _rateAppPopupShown = false;
+    std::optional<StandInAdvertRequest> _standInRequest;
+    bool _standInPlaying = false;
     std::unique_ptr<LocalAnalytics> _analytics;
     std::unique_ptr<LocalLocalization> _localization;
 };

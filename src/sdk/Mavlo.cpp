@@ -43,11 +43,17 @@ bool Mavlo::showInterstitial(std::string_view place, std::function<void()> onClo
 
 bool Mavlo::isRewardedAvailable(std::string_view place) {
     (void)place;
-    return false;
+    return Implementation().StandInAdverts();
 }
 
 void Mavlo::showRewarded(std::string_view place, std::function<void(bool)> onCloseCallback) {
-    Log::Info("Rewarded " + std::string(place) + ": no advert available");
+    if (Implementation().StandInAdverts()) {
+        Log::Info("Rewarded " + std::string(place) + ": stand-in advert");
+        if (Implementation().RequestStandInAdvert({std::string(place), onCloseCallback})) return;
+        Log::Info("Rewarded " + std::string(place) + ": another advert is already playing");
+    } else {
+        Log::Info("Rewarded " + std::string(place) + ": no advert available");
+    }
     if (onCloseCallback) onCloseCallback(false);
 }
 

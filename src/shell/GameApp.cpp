@@ -22,6 +22,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/window/Application.h"
+#include "progress/CarsData.h"
 #include "shell/SdkBootstrap.h"
 #include "shell/SimDumps.h"
 #include "ui/GameUIManager.h"
@@ -65,6 +66,15 @@ int RunDesktop(const LaunchOptions& options) {
     LaunchOptions effective = options;
     if (replay && !effective.level) effective.level = replay->level;
     if (!ApplyLevelOption(effective)) return 2;
+    if (options.car) {
+        // Owned and selected in the save, as taking it on the new-car panel does: the level
+        // parks the selected car.
+        CarsData cars;
+        CarData& car = cars.FindCar(*options.car);
+        car.SetUnlockProgress(car.GetUnlockProgressTarget());
+        car.SetState(CarDataState::PLAYABLE);
+        cars.SetSelectedCar(car);
+    }
     ApplicationConfig config;
     config.width = replay ? static_cast<int>(replay->screen.x) : options.width;
     config.height = replay ? static_cast<int>(replay->screen.y) : options.height;

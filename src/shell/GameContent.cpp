@@ -16,6 +16,7 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
 #include "shell/BallSkinArt.h"
+#include "shell/CarArt.h"
 #include "shell/DeviceArt.h"
 #include "shell/DeviceContent.h"
 #include "shell/MechanismArt.h"
@@ -142,6 +143,7 @@ void GameContent::Register() {
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
     DeviceArt::Register();
+    CarArt::Register();
     ChunkArt::Register();
     DeviceContent::Register();
     MechanismArt::Register();

@@ -7,6 +7,7 @@
 #include "levels/Level.h"
 #include "levels/LevelConfigEntry.h"
 #include "levels/LevelLoader.h"
+#include "sdk/StandInAdvertPanel.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecording.h"
@@ -48,7 +49,10 @@ bool GameSession::LoadScene(const std::string& name) {
     for (GameObject* root : _scene->RootObjects()) GameObject::Destroy(root);
     _scene->EndFrameCleanup();
     _sceneName = name;
-    return _scene->Instantiate(*t) != nullptr;
+    if (!_scene->Instantiate(*t)) return false;
+    // The local SDK's stand-in adverts play over whichever scene runs.
+    _scene->CreateObject("Stand-in Adverts")->AddComponent<StandInAdvertPanel>();
+    return true;
 }
 
 GameManager* GameSession::Manager() const { return GameManager::Instance(); }

@@ -15,6 +15,8 @@ struct LaunchOptions {
     std::string assetsDir;      // content folder; empty: the built-in one
     std::optional<std::string> level;  // level name or 1-based number to open on
     std::optional<uint64_t> seed;
+    bool standInAdverts = false;  // rewarded adverts play as marked stand-ins
+    std::optional<int> car;     // select this car (0-based id) in the save before playing
     std::string screenshot;     // write the last frame here and quit
     int frames = 0;             // with screenshot: frames to render first
     std::vector<std::pair<int, std::string>> shots;  // (frame, PNG file): more screenshots of one run

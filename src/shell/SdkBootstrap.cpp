@@ -35,6 +35,7 @@ void SdkBootstrap::InitSdk(const LaunchOptions& options, const std::string& data
     LocalMavloSettings settings;
     settings.dataDir = dataDir;
     settings.remoteConfigPath = ResolveRemoteConfig(options, &settings.remoteConfigExplicit);
+    settings.standInAdverts = options.standInAdverts;
     Mavlo::Install(std::make_shared<LocalMavlo>(settings));
     Mavlo::init(MavloConfig{AppKey});
 }

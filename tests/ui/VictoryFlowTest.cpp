@@ -1,0 +1,363 @@
+// What happens after a won level: the screens it routes through, the car points, the gems, the
+// stars, the victory screen's one offer, and the car stand and new-car panel on top of it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "balls/BallsCounter.h"
+#include "core/GameHarness.h"
+#include "levels/ILevelDefinition.h"
+#include "platform/core/Log.h"
+#include "progress/CarsData.h"
+#include "progress/GameLogicUtil.h"
+#include "progress/GameVisualData.h"
+#include "progress/SubscriptionLocalData.h"
+#include "sdk/StandInAdvertPanel.h"
+#include "ui/CarStandPanel.h"
+#include "ui/GameUIManager.h"
+#include "ui/GemsAnimationController.h"
+#include "ui/GemsIncomePanel.h"
+#include "ui/NewCarPanel.h"
+#include "ui/Popups.h"
+#include "ui/WinScreenManager.h"
+
+namespace df {
+namespace {
+
+using test::GameHarness;
+using test::LevelSpec;
+using Routed = WinScreenManager::RoutedScreen;
+using Offer = WinScreenManager::OptionalButton;
+
+/// Five balls fall straight into the truck: three stars.
+LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}}; }
+
+void WinLevel(GameHarness& game) {
+    GameManager& gm = game.Manager();
+    // The rate-the-app popup of the level it asks on sits over the truck: the player closes it.
+    if (RateAppPanel* rate = game.GetScene().GetService<GameUIManager>().GetRateAppPanel(); rate && rate->IsShown()) {
+        rate->Hide();
+        game.Run(0.3f);
+    }
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.CurrentLevel().FinishBucket->GetTotalContactedBalls() == 5 && game.CurrentLevel().IsEverythingSettled(); },
+        6.0f));
+    Vec3 truck = game.CurrentLevel().FinishBucket->GetTransform().Position();
+    game.Down(0, {truck.x, truck.y + 0.6f});
+    game.Up(0, {truck.x, truck.y + 0.6f});
+    ASSERT_TRUE(game.RunUntil([&] { return gm.GetState() == GameManager::State::ResultScreen; }, 4.0f));
+}
+
+WinScreenManager& Victory(GameHarness& game) { return static_cast<WinScreenManager&>(game.GetScene().GetService<VictoryFlow>()); }
+
+TEST(VictoryFlowTest, AWonLevelRoutesThroughTheScreensItIsDueAndPaysAsItShould) {
+    struct Case {
+        const char* what;
+        std::function<void(MavloGameConfig&)> config;
+        std::function<void(GameData&)> before;
+        std::vector<Routed> screens;
+        int gemsPaid;
+        bool starsStored;
+        int car1Progress;          // unlock points of car 1 after the level
+        CarDataState car1State;
+        bool newCarShown;
+    };
+    const Case cases[] = {
+        {"an ordinary level", nullptr, nullptr, {{"winCommon", "black"}}, 35, true, 10, CarDataState::LOCKED, false},
+        {"a lucky box picked up in the level", nullptr, [](GameData& d) { d.SetHasLuckyBox(true); },
+         {{"luckyBox", "instant"}, {"winCommon", "black"}}, 35, true, 10, CarDataState::LOCKED, false},
+        {"all three keys", nullptr, [](GameData& d) { d.SetKeysAmount(3); },
+         {{"chestRoom", "black"}, {"winCommon", "instant"}}, 35, true, 10, CarDataState::LOCKED, false},
+        {"the car unlocks: nothing else after this level",
+         nullptr,
+         [](GameData& d) {
+             d.SetHasLuckyBox(true);
+             d.SetKeysAmount(3);
+             d.GetCarsData()->FindCar(1).SetUnlockProgress(100);
+         },
+         {{"winCommon", "black"}}, 35, true, 110, CarDataState::UNLOCKED, true},
+        {"the city opens: the teaser instead of the victory screen",
+         [](MavloGameConfig& c) {
+             c.sandCityUnlockLevel = 1;
+             c.startInCityScreenAfterLevel = -1;
+         },
+         nullptr, {{"cityTeaser", "instant"}}, 0, false, 10, CarDataState::LOCKED, false},
+        {"the city teaser was already shown",
+         [](MavloGameConfig& c) {
+             c.sandCityUnlockLevel = 1;
+             c.startInCityScreenAfterLevel = -1;
+         },
+         [](GameData& d) { d.SetSandCityTeaserShown(); }, {{"winCommon", "black"}}, 35, true, 10, CarDataState::LOCKED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}, .config = c.config});
+        ASSERT_TRUE(game.started);
+        GameManager& gm = game.Manager();
+        GameData& data = gm.GetData();
+        if (c.before) c.before(data);
+        bool hadLuckyBox = data.HasLuckyBox();
+        WinLevel(game);
+        WinScreenManager& victory = Victory(game);
+        EXPECT_EQ(victory.RoutedScreens(), c.screens);
+        EXPECT_EQ(data.GetGemCount(), c.gemsPaid);
+        EXPECT_EQ(data.HasLevelStars(0), c.starsStored);
+        CarData& car1 = data.GetCarsData()->FindCar(1);
+        EXPECT_EQ(car1.GetUnlockProgress(), c.car1Progress);
+        EXPECT_EQ(car1.GetState(), c.car1State);
+        EXPECT_EQ(gm.sessionData.ShowNewCarAnimation, c.newCarShown);
+        if (c.screens.front().key == "luckyBox") {
+            EXPECT_FALSE(data.HasLuckyBox()) << "the box was opened";
+            EXPECT_EQ(GameLogicUtil::GetLuckyBoxConsumedLevels(), "0");
+        } else {
+            EXPECT_EQ(data.HasLuckyBox(), hadLuckyBox) << "a box not opened after this level stays for the next";
+        }
+        if (c.newCarShown) {
+            EXPECT_EQ(data.GetCarsData()->GetNextTargetCar().Id, 2) << "the next car is the target now";
+            EXPECT_EQ(data.GetCarsData()->GetGemsIncreaseStepsPending(), 1);
+        }
+    }
+}
+
+TEST(VictoryFlowTest, ABonusLevelGoesStraightToItsScreenWithoutStarsOrCarPoints) {
+    std::vector<std::string> catalogue(8, "Drop A");
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop Bonus")}, .catalogue = catalogue, .bonus = {"Drop Bonus"},
+                      .startIndex = 4});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    WinLevel(game);
+    gm.GoToLevelOffset(0, false);
+    game.Frame();
+    ASSERT_TRUE(gm.sessionData.IsBonusLevel);
+    int before = gm.GetData().GetGemCount();
+    int carPoints = gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress();
+    gm.GetData().SetKeysAmount(3);  // the chest room waits for an ordinary level
+    WinLevel(game);
+    EXPECT_EQ(Victory(game).RoutedScreens(), (std::vector<Routed>{{"winBonus", "instant"}}));
+    EXPECT_EQ(gm.GetData().GetGemCount(), before + 5) << "a gem a ball";
+    EXPECT_FALSE(gm.GetData().HasLevelStars(5));
+    EXPECT_EQ(gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress(), carPoints);
+}
+
+TEST(VictoryFlowTest, TheRewardIsPaidOnceWhicheverWayThePlayerLeaves) {
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    WinLevel(game);
+    WinScreenManager& victory = Victory(game);
+    EXPECT_EQ(gm.GetData().GetGemCount(), 35);
+    victory.CollectGems({});
+    victory.OnHomeClick();
+    game.Frame();
+    EXPECT_EQ(gm.GetData().GetGemCount(), 35);
+    EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop B");
+    EXPECT_EQ(game.session->Manager()->GetVisualData().GetGemCount(), 35) << "the counter shows the whole balance once it closes";
+}
+
+TEST(VictoryFlowTest, TheOneOfferFollowsTheLevelTheBalanceAndTheNoAdsSpacing) {
+    GameHarness game({.levels = {DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    GameData& data = game.Manager().GetData();
+    WinScreenManager& victory = Victory(game);
+    struct Case {
+        const char* what;
+        int level;  // the level counter, already past the won level
+        int gems;
+        std::function<void()> before;
+        Offer offer;
+    };
+    const Case cases[] = {
+        {"early levels offer nothing", 3, 0, nullptr, Offer::None},
+        {"VIP at its first level", 15, 0, nullptr, Offer::Vip},
+        {"VIP again a whole interval later", 22, 0, nullptr, Offer::Vip},
+        {"enough gems for a ball: the shop", 16, 1000, nullptr, Offer::Shop},
+        {"the shop wins over no-ads", 12, 1000, nullptr, Offer::Shop},
+        {"no-ads from its level on", 12, 0, nullptr, Offer::NoAds},
+        {"then five victory screens without it", 12, 0, nullptr, Offer::None},
+        {"", 12, 0, nullptr, Offer::None},
+        {"", 12, 0, nullptr, Offer::None},
+        {"", 12, 0, nullptr, Offer::None},
+        {"the fifth", 12, 0, nullptr, Offer::None},
+        {"and then again", 12, 0, nullptr, Offer::NoAds},
+        {"never once bought", 12, 0, [&] { data.SetNoAdsPurchased(); }, Offer::None},
+        {"a VIP player is never offered VIP", 15, 0, [&] { data.GetSubscriptionData().OnActivated(); }, Offer::None},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(row++) + " " + c.what);
+        data.SetLevel(c.level);
+        data.ChangeGemCount(c.gems - data.GetGemCount());
+        if (c.before) c.before();
+        EXPECT_EQ(victory.ShowButtons(), c.offer);
+    }
+}
+
+TEST(VictoryFlowTest, TheCarStandFillsToTheNewProgressButNeverToFullWithoutANewCar) {
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
+    ASSERT_TRUE(game.started);
+    CarData& car1 = game.Manager().GetData().GetCarsData()->FindCar(1);
+    car1.SetUnlockProgress(99);  // 99 of 110: ten more points stop short of the unlock
+    WinLevel(game);
+    CarStandPanel& stand = game.GetScene().GetService<CarStandPanel>();
+    ASSERT_EQ(car1.GetState(), CarDataState::LOCKED);
+    EXPECT_NEAR(stand.ShownProgress(), 0.9f, 0.01f) << "it starts from the progress before the level";
+    game.Run(1.15f + 0.75f);
+    EXPECT_GT(stand.ShownProgress(), 0.9f);
+    game.Run(2.0f);
+    EXPECT_FALSE(stand.Busy());
+    EXPECT_FLOAT_EQ(stand.ShownProgress(), CarStandPanel::MaxPlainProgress) << "99 % shows as 95 %";
+}
+
+/// Wins levels until the car stand offers car 1 on the new-car panel.
+NewCarPanel& OfferCar1(GameHarness& game) {
+    game.Manager().GetData().GetCarsData()->FindCar(1).SetUnlockProgress(100);
+    WinLevel(game);
+    NewCarPanel& panel = game.GetScene().GetService<NewCarPanel>();
+    EXPECT_TRUE(game.RunUntil([&] { return panel.IsShowing(); }, 6.0f));
+    return panel;
+}
+
+TEST(VictoryFlowTest, DecliningANewCarLeavesItUnreceivedAndItsGemStepPending) {
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
+    ASSERT_TRUE(game.started);
+    CarsData& cars = *game.Manager().GetData().GetCarsData();
+    NewCarPanel& panel = OfferCar1(game);
+    ASSERT_TRUE(panel.IsShowing());
+    EXPECT_FALSE(panel.NoThanksVisible()) << "no thanks waits for its countdown";
+    panel.OnUpgradeClick();  // no advert to watch: nothing is given
+    game.Frame();
+    EXPECT_FALSE(panel.Result());
+    game.Run(Mavlo::gameConfig()->luckyShowNoThanksAfter + 0.1f);
+    ASSERT_TRUE(panel.NoThanksVisible());
+    panel.NoThanks();
+    game.Frame();
+    EXPECT_FALSE(panel.IsShowing());
+    EXPECT_EQ(cars.FindCar(1).GetState(), CarDataState::NOT_RECEIVED);
+    EXPECT_EQ(cars.GetSelectedCarId(), 0);
+    EXPECT_EQ(cars.GetGemsIncreaseStepsPending(), 1);
+    EXPECT_EQ(cars.GetGemsIncreaseStepsApproved(), 0);
+    EXPECT_FALSE(game.GetScene().GetService<CarStandPanel>().newCarPanelShowResult.value_or(true));
+}
+
+TEST(VictoryFlowTest, TakingACarMakesItPlayableSelectedAndApprovesEveryPendingGemStep) {
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    CarsData& cars = *gm.GetData().GetCarsData();
+    cars.IncrementGemsIncreasePendingSteps();  // a car declined before
+    gm.GetData().GetSubscriptionData().OnActivated();  // VIP takes cars without an advert
+    NewCarPanel& panel = OfferCar1(game);
+    panel.OnUpgradeClick();
+    EXPECT_TRUE(panel.Result());
+    EXPECT_EQ(cars.FindCar(1).GetState(), CarDataState::PLAYABLE);
+    EXPECT_EQ(cars.GetSelectedCarId(), 1);
+    panel.Claim();
+    game.Frame();
+    EXPECT_EQ(cars.GetGemsIncreaseStepsApproved(), 2);
+    EXPECT_EQ(cars.GetGemsIncreaseStepsPending(), 0);
+    gm.GoToLevelOffset(0, false);
+    game.Frame();
+    EXPECT_EQ(game.CurrentLevel().FinishBucket->GetGameObject().Name(), "Truck 1") << "the next level parks the new car";
+}
+
+TEST(VictoryFlowTest, WithStandInAdvertsTheCarIsTakenOnlyOnceTheAdvertHasPlayedToItsEnd) {
+    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
+    ASSERT_TRUE(game.started);
+    Mavlo::Implementation().SetStandInAdverts(true);
+    CarsData& cars = *game.Manager().GetData().GetCarsData();
+    NewCarPanel& panel = OfferCar1(game);
+    StandInAdvertPanel& advert = *game.GetScene().FindObjectOfType<StandInAdvertPanel>();
+    EXPECT_TRUE(Mavlo::isRewardedAvailable(NewCarPanel::Placement));
+    panel.OnUpgradeClick();
+    game.Frame();
+    ASSERT_TRUE(advert.IsPlaying());
+    panel.OnUpgradeClick();  // a second tap while it plays asks for nothing more
+    advert.Close();          // not closable before its countdown
+    game.Run(advert.duration - 1.0f);
+    advert.Close();
+    EXPECT_TRUE(advert.IsPlaying());
+    EXPECT_FALSE(panel.Result()) << "nothing is given while the advert plays";
+    EXPECT_EQ(cars.FindCar(1).GetState(), CarDataState::UNLOCKED);
+    game.Run(1.1f);
+    ASSERT_TRUE(advert.CanClose());
+    advert.Close();
+    EXPECT_FALSE(advert.IsPlaying());
+    EXPECT_TRUE(panel.Result());
+    EXPECT_EQ(cars.FindCar(1).GetState(), CarDataState::PLAYABLE);
+    EXPECT_EQ(cars.GetSelectedCarId(), 1);
+}
+
+TEST(VictoryFlowTest, FlyingGemsSplitTheAmountAndTickTheCounterUpAsTheyArrive) {
+    GameHarness game({.levels = {DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    GemsAnimationController& gems = *Victory(game).Gems();
+    WinLevel(game);  // the gems fly over the victory screen
+    game.Run(1.5f);
+    struct Case {
+        int amount;
+        std::vector<int> values;
+    };
+    const Case cases[] = {{25, {2, 2, 2, 2, 2, 2, 2, 2, 2, 7}}, {3, {1, 1, 1}}, {10, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        gm.GetVisualData().Sync();
+        int before = gm.GetData().GetGemCount();
+        int done = 0;
+        gems.AnimateAndAdd(c.amount, [&] { ++done; }, true);
+        EXPECT_EQ(gm.GetData().GetGemCount(), before + c.amount) << "the real balance is credited at once";
+        EXPECT_EQ(gm.GetVisualData().GetGemCount(), before) << "the counter waits for the gems";
+        std::vector<int> carried;
+        for (const auto& m : gems.Motions())
+            if (m._active) carried.push_back(m._value);
+        EXPECT_EQ(carried, c.values);
+        // The first gem lands within 1.05 s; the tenth leaves 0.45 s late and flies at least 0.85 s.
+        game.Run(1.1f);
+        int shown = gm.GetVisualData().GetGemCount();
+        EXPECT_GT(shown, before) << "the first gems have arrived";
+        if (c.values.size() == 10) {
+            EXPECT_LT(shown, before + c.amount) << "the last is still flying";
+        }
+        game.Run(0.5f);
+        EXPECT_EQ(gm.GetVisualData().GetGemCount(), before + c.amount);
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(gems.Animating());
+    }
+
+    // A second flight while one runs snaps the counter to the balance first.
+    gems.AnimateAndAdd(20, {}, true);
+    game.Run(0.3f);
+    gems.AnimateAndAdd(5, {}, true);
+    EXPECT_EQ(gm.GetVisualData().GetGemCount(), gm.GetData().GetGemCount() - 5);
+
+    LogCapture log;
+    bool called = false;
+    gems.AnimateAndAdd(0, [&] { called = true; }, true);
+    EXPECT_TRUE(log.Contains("Trying to animate zero amount"));
+    game.Run(1.5f);
+    EXPECT_FALSE(called);
+}
+
+TEST(VictoryFlowTest, TheGemIncomePopupCreditsAtOnceFliesAfterItsDelayAndClosesWhenTheGemsLand) {
+    GameHarness game({.levels = {DropLevel("Drop A")}});
+    ASSERT_TRUE(game.started);
+    GameManager& gm = game.Manager();
+    GemsIncomePanel& income = game.GetScene().GetService<GemsIncomePanel>();
+    int done = 0;
+    income.AnimateAndAdd(120, 0.5f, [&] { ++done; }, true);
+    EXPECT_TRUE(income.IsShowing());
+    EXPECT_EQ(gm.GetData().GetGemCount(), 120);
+    game.Run(0.45f);
+    EXPECT_EQ(gm.GetVisualData().GetGemCount(), 0) << "nothing flies before the delay";
+    game.Run(1.7f);
+    EXPECT_EQ(gm.GetVisualData().GetGemCount(), 120);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(income.IsShowing());
+    EXPECT_EQ(gm.GetData().GetGemCount(), 120) << "credited once";
+}
+
+}  // namespace
+}  // namespace df
