@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <vector>
 
 #include "balls/Ball.h"
 #include "balls/BallsCounter.h"
 #include "balls/BallsManager.h"
+#include "balls/ForceCompleteBallsFiller.h"
 #include "core/ForceRestartController.h"
 #include "core/GameHarness.h"
 #include "platform/input/Haptics.h"
@@ -115,6 +119,58 @@ TEST(StuckDetectionTest, TheBackKeyOpensTheWayOutAtOnceAndConfirmRestartsTheLeve
     EXPECT_TRUE(s.game.Manager().sessionData.LevelRestarted);
     EXPECT_FALSE(s.game.Manager().GetForceRestartController().InputReceived());
 }
+
+TEST(StuckDetectionTest, ForcedCompletionDropsTheOwedBallsFifteenASecondIntoTheTruck) {
+    GameHarness game({.catalogue = {"Level 3"}, .fallback = {"Level 3"}});
+    ASSERT_TRUE(game.started);
+    Level& level = game.CurrentLevel();
+    ASSERT_NE(level.BallsFiller, nullptr);
+    game.Run(0.5f);
+    int owed = level.BallsOnStart - level.FinishBucket->GetTotalContactedBalls();
+    ASSERT_GT(owed, 10);
+    game.Manager().ForceCompleteLevel();
+    float seconds = 0;
+    while (level.BallsFiller->BallsLeft() > 0 && seconds < 5.0f) {
+        game.Frame();
+        seconds += GameHarness::kDt;
+    }
+    // The first ball comes on the next frame, then one every 1/15 s.
+    EXPECT_NEAR(seconds, static_cast<float>(owed - 1) / 15.0f, 0.05f) << owed << " balls owed";
+    bool filled = game.RunUntil([&] { return level.FinishBucket->GetTotalContactedBalls() >= level.BallsOnStart; }, 6.0f);
+    EXPECT_TRUE(filled) << "the filler drops them all into the truck: " << level.FinishBucket->GetTotalContactedBalls()
+                        << " of " << level.BallsOnStart;
+}
+
+// Every shipped level: bought completion right at the start, before any digging, fills the truck.
+class ForcedCompletionOfEveryLevel : public testing::TestWithParam<std::string> {};
+
+TEST_P(ForcedCompletionOfEveryLevel, FillsTheTruck) {
+    GameHarness game({.catalogue = {GetParam()}, .fallback = {GetParam()}});
+    ASSERT_TRUE(game.started);
+    Level& level = game.CurrentLevel();
+    ASSERT_NE(level.BallsFiller, nullptr);
+    int owed = level.BallsOnStart - level.FinishBucket->GetTotalContactedBalls();
+    game.Manager().ForceCompleteLevel();
+    float seconds = static_cast<float>(owed) / 15.0f + 3.0f;
+    EXPECT_TRUE(game.RunUntil([&] { return level.FinishBucket->GetTotalContactedBalls() >= level.BallsOnStart; }, seconds))
+        << level.FinishBucket->GetTotalContactedBalls() << " of " << level.BallsOnStart << " balls in the truck";
+}
+
+std::vector<std::string> ShippedLevels() {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(DUNEFALL_SOURCE_DIR) + "/assets/Levels"))
+        if (f.path().extension() == ".json") names.push_back(f.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ForcedCompletionOfEveryLevel, testing::ValuesIn(ShippedLevels()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                             std::string name;
+                             for (char c : param.param)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 TEST(StuckDetectionTest, StarHapticsFollowTheVibrationSettingAndAreFeltOncePerStep) {
     struct Case {
