@@ -58,6 +58,8 @@ void Shop::Init(GameUIManager& ui) {
     _pager = PanelPart<ScrollingContainer>(frame, "Pages", "pager");
     _vipPage = PanelPart<ShopVipPageController>(frame, kPagePaths[0], "VIP page");
     for (int g = 0; g < 3; ++g) _grids[static_cast<size_t>(g)] = PanelPart<RectTransform>(frame, std::string(kPagePaths[g + 1]) + "/Grid", "skin grid");
+    for (auto& g : _grids) _fitted.push_back(g);
+    _fitted.push_back(PanelPart<RectTransform>(frame, std::string(kPagePaths[0]) + "/Layout", "VIP page layout"));
     _bottomPanelGems = PanelObject(frame, "Gems Panel");
     _bottomPanelKeys = PanelObject(frame, "Keys Panel");
     _bottomPanelVip = PanelObject(frame, "VIP Panel");
@@ -436,8 +438,9 @@ void Shop::Play(AudioSource* s) {
 void Shop::Update() {
     float dt = GetTime().UnscaledDeltaTime();
     if (_reveal) StepReveal(dt);
-    // A grid keeps its cells square and shrinks as a whole to fit short and wide screens.
-    for (auto& h : _grids)
+    // A grid (and the VIP page) keeps its proportions and shrinks as a whole to fit short and
+    // wide screens.
+    for (auto& h : _fitted)
         if (RectTransform* grid = h.Get())
             if (RectTransform* page = grid->ParentRect()) {
                 Vec2 room = page->Size(), need = grid->Size();

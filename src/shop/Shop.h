@@ -58,7 +58,7 @@ public:
 
     TemplateRef ItemTemplate{"Panels/ShopItem"};
     Color BorderNotOwned = Color::Hex(0xd9c8b4);
-    Color BorderBought = Color::Hex(0xfff4e0);
+    Color BorderBought = Color::Hex(0xffd98e);
     Color BorderSelected = Color::Hex(0x2ec4b6);
     Color NormalBack = Color::Hex(0xc9b79c);
     Color LightBack = Color::Hex(0xffc93c);
@@ -132,6 +132,7 @@ private:
     Handle<Label> _gemsText;
     Handle<LocalizedText> _title;
     std::array<Handle<RectTransform>, 3> _grids;
+    std::vector<Handle<RectTransform>> _fitted;
     Handle<Button> _homeButton;
     Handle<GameObject> _bottomPanelGems;
     Handle<GameObject> _bottomPanelKeys;

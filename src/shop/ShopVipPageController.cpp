@@ -72,17 +72,17 @@ int SubscriptionDays() {
 void ShopVipPageController::Init(Shop& shop, GameObject* bottomPanel) {
     _shop = &shop;
     GameObject* self = &GetGameObject();
-    _previewPlayer = PanelPart<Image>(self, "Preview/Effect", "effect preview");
-    _previewCheckmarkIcon = PanelObject(self, "Preview/Checkmark");
-    _previewLockIcon = PanelObject(self, "Preview/Lock");
-    _previewNoEffectText = PanelObject(self, "Preview/No Effect");
+    _previewPlayer = PanelPart<Image>(self, "Layout/Preview/Effect", "effect preview");
+    _previewCheckmarkIcon = PanelObject(self, "Layout/Preview/Checkmark");
+    _previewLockIcon = PanelObject(self, "Layout/Preview/Lock");
+    _previewNoEffectText = PanelObject(self, "Layout/Preview/No Effect");
     _buttonVipHolder = PanelObject(bottomPanel, "VIP Holder");
     _lockDescriptionGroup = PanelObject(bottomPanel, "Lock Description");
     _lockDescription = PanelPart<LocalizedText>(bottomPanel, "Lock Description/Text", "lock description");
     _progressBar = PanelPart<ProgressBar>(bottomPanel, "Lock Description/Progress", "progress bar");
 
     Data::BallEffectsData* effects = Effects();
-    if (Transform* tiles = GetTransform().Find("Tiles"))
+    if (Transform* tiles = GetTransform().Find("Layout/Tiles"))
         for (Transform* t : tiles->Children()) {
             auto* item = t->GetGameObject().GetComponent<ShopVipEffectItem>();
             if (!item) continue;

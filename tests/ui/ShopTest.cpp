@@ -363,7 +363,7 @@ TEST(ShopTest, APreviewedLockedEffectShowsTheSubscriptionDaysItNeeds) {
     EXPECT_TRUE(vip.Item(0)->IsSelected()) << "the first unlocked effect is selected";
     EXPECT_FALSE(vip.VipButtonShown()) << "already VIP";
 
-    Tap(game, "Shop/Frame/Pages/Content/VIP/Tiles/Tile 2");
+    Tap(game, "Shop/Frame/Pages/Content/VIP/Layout/Tiles/Tile 2");
     EXPECT_TRUE(vip.Item(2)->IsPreviewing());
     EXPECT_FALSE(vip.Item(2)->IsSelected());
     EXPECT_TRUE(vip.PreviewLockShown());
@@ -372,15 +372,15 @@ TEST(ShopTest, APreviewedLockedEffectShowsTheSubscriptionDaysItNeeds) {
     EXPECT_NEAR(vip.ProgressFill(), 2.0f / 7.0f, 1e-4f);
     EXPECT_TRUE(vip.Item(0)->IsSelected()) << "previewing a locked effect keeps the selection";
 
-    Tap(game, "Shop/Frame/Pages/Content/VIP/Tiles/Tile -1");
+    Tap(game, "Shop/Frame/Pages/Content/VIP/Layout/Tiles/Tile -1");
     EXPECT_TRUE(vip.Item(-1)->IsSelected());
     EXPECT_TRUE(vip.PreviewNoEffectShown());
     EXPECT_FALSE(vip.LockDescriptionShown());
     EXPECT_FALSE(Progress(game).GetBallEffectsData()->HasSelectedEffect()) << "the empty tile takes the effect off";
 
-    Tap(game, "Shop/Frame/Pages/Content/VIP/Tiles/Tile 0");
+    Tap(game, "Shop/Frame/Pages/Content/VIP/Layout/Tiles/Tile 0");
     EXPECT_EQ(Progress(game).GetBallEffectsData()->GetSelectedEffect(), vip.Item(0)->GetData());
-    Tap(game, "Shop/Frame/Pages/Content/VIP/Tiles/Tile 0");
+    Tap(game, "Shop/Frame/Pages/Content/VIP/Layout/Tiles/Tile 0");
     EXPECT_FALSE(shop.GetGameObject().ActiveSelf()) << "the selected effect tapped again plays";
 }
 
