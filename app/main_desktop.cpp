@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     app.add_option("--ball-sheet", options.ballSheet, "Draw every ball skin into this PNG and quit");
     app.add_option("--record", options.record, "Record your touches to this file while you play");
     app.add_option("--replay", options.replay, "Play a recording back in the window");
+    app.add_flag("--auto", options.autoDig, "Let the automatic digger play the level");
     app.add_option("--screen", options.screen,
                    "Open with this screen or popup shown: mainMenu, hud, tutorial, settings, winCommon, cityTeaser, rateApp, "
                    "blocker, loading, sandCity");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,25 @@ constexpr float kCutsPerSquareUnit = 1.0f;
 constexpr int kStepsPerFigure = 600;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+/// Processor seconds this thread has used: unlike the wall clock, it leaves out the time the
+/// thread waited for a core on a loaded machine.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+/// Mean, 99th percentile and longest of frame times, milliseconds, as counters name_mean_ms...
+void FrameCounters(benchmark::State& state, const std::string& prefix, std::vector<double> frames) {
+    std::sort(frames.begin(), frames.end());
+    const double n = static_cast<double>(std::max<size_t>(frames.size(), 1));
+    double sum = 0.0;
+    for (double f : frames) sum += f;
+    state.counters[prefix + "mean_ms"] = 1e3 * sum / n;
+    state.counters[prefix + "p99_ms"] = frames.empty() ? 0.0 : 1e3 * frames[static_cast<size_t>(0.99 * (n - 1))];
+    state.counters[prefix + "max_ms"] = frames.empty() ? 0.0 : 1e3 * frames.back();
+}
 
 /// A level with diggable ground, either the first level of the game or a bare ground of a given
 /// height made from the game's ground template.
@@ -301,9 +321,10 @@ public:
     void OnCollisionStay2D(const Collision2D& c) override { contacts += c.collider ? 1 : 0; }
 };
 
-/// 300 balls on a tall ground while a finger digs under them, one step a frame: the whole frame
-/// (finger step, physics step with its contact events, everything else) as the mean, the 99th
-/// percentile and the longest, with the awake balls and the touching pairs of the contact set.
+/// 300 balls on a tall ground while a finger digs under them, one step a frame, every ball kept
+/// awake: the whole frame (finger step, physics step with its contact events, everything else)
+/// as the mean, the 99th percentile and the longest, in wall time and in the thread's processor
+/// time, with the awake balls and the touching pairs of the contact set.
 void BM_DigUnderBalls(benchmark::State& state) {
     constexpr int kBalls = 300;
     std::unique_ptr<DigLevel> level = DigLevel::Built(40.0f);
@@ -322,30 +343,32 @@ void BM_DigUnderBalls(benchmark::State& state) {
     }
     for (int i = 0; i < 100; ++i) level->Frame();  // the balls land on the sand
     const std::vector<Vec2> stroke = Serpentine(lo, hi);
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     double awake = 0.0, pairs = 0.0;
     size_t next = 0;
     for (auto _ : state) {
         const Vec2 from = stroke[next % (stroke.size() - 1)], to = stroke[next % (stroke.size() - 1) + 1];
         ++next;
+        // Every ball is kept awake (untimed), so the frame pays for the whole pile and not
+        // only for the few balls near the finger.
+        for (Rigidbody2D* rb : bodies) rb->WakeUp();
+        const double c0 = ThreadSeconds();
         auto t0 = Clock::now();
         level->Ground().CutLine(from, to, kCutRadius, false);
         level->Frame();
         auto t1 = Clock::now();
+        const double c1 = ThreadSeconds();
         state.SetIterationTime(Seconds(t0, t1));
         frames.push_back(Seconds(t0, t1));
+        cpuFrames.push_back(c1 - c0);
         int a = 0;
         for (const Rigidbody2D* rb : bodies) a += rb->IsAwake() ? 1 : 0;
         awake += a;
         pairs += level->World().ContactPairCount();
     }
-    std::sort(frames.begin(), frames.end());
     const double n = static_cast<double>(std::max<size_t>(frames.size(), 1));
-    double sum = 0.0;
-    for (double f : frames) sum += f;
-    state.counters["mean_ms"] = 1e3 * sum / n;
-    state.counters["p99_ms"] = frames.empty() ? 0.0 : 1e3 * frames[static_cast<size_t>(0.99 * (n - 1))];
-    state.counters["max_ms"] = frames.empty() ? 0.0 : 1e3 * frames.back();
+    FrameCounters(state, "", frames);
+    FrameCounters(state, "cpu_", cpuFrames);
     state.counters["awake"] = awake / n;
     state.counters["pairs"] = pairs / n;
 }

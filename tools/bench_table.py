@@ -95,8 +95,10 @@ def table(run):
          f"raw Box2D {joined([(g(n, 'box2d_us') or 0) / 1000 if g(n, 'box2d_us') is not None else None for n in balls], 2)} ms: "
          f"ratio {joined([g(n, 'ratio') for n in balls], 2)}; awake {joined([g(n, 'awake_layer') for n in balls], 0)} "
          f"/ raw {joined([g(n, 'awake_box2d') for n in balls], 0)}"),
-        ("300 balls while a finger digs under them, whole frame",
+        ("300 balls kept awake while a finger digs under them, whole frame",
          f"mean {fmt(g(dig, 'mean_ms'), 2)} ms, p99 {fmt(g(dig, 'p99_ms'), 2)} ms, max {fmt(g(dig, 'max_ms'), 2)} ms",
+         f"processor time mean {fmt(g(dig, 'cpu_mean_ms'), 2)} ms, p99 {fmt(g(dig, 'cpu_p99_ms'), 2)} ms, "
+         f"max {fmt(g(dig, 'cpu_max_ms'), 2)} ms; "
          f"{fmt(g(dig, 'awake'), 0)} balls awake, {fmt(g(dig, 'pairs'), 0)} touching pairs"),
         ("face triangulation, 50 / 200 / 800 points",
          f"{joined([real_us(n) for n in tri], 1)} us", "built only for frames that are drawn"),

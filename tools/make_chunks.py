@@ -210,7 +210,9 @@ class Chunk:
              "components": [{"type": "MeshRenderer", "mesh": "Shaded Disc", "materials": ["Device Metal"]}]}]})
 
     def mill(self, x, y, radius=1.0, blades=4, speed=-90.0, base="Mill"):
-        """A paddle wheel turned by a motor on its hub: it scoops the balls round and drops them."""
+        """A paddle wheel turned by a motor on its hub, in a hollow of its own so it never grinds
+        against the sand: it scoops the balls round and drops them."""
+        self.cave(x, y, radius + 0.4, base="Mill Hollow")
         paddles = []
         for i in range(blades):
             a = 360.0 * i / blades
@@ -228,6 +230,28 @@ class Chunk:
             {"name": "Hub", "position": [0, 0, 0.02], "scale": [0.36, 0.36, 1],
              "components": [{"type": "MeshRenderer", "mesh": "Shaded Disc", "materials": ["Device Metal"]}]}]})
 
+
+    def door(self, x, y, name="Door"):
+        """A sliding door across a shaft (3.2 wide shut, a 2.4 gap open), set off by a button."""
+        self.nodes.append({"name": name, "template": "Devices/Door", "position": [r3(x), r3(y), 0]})
+        self.nodes.append({"name": name + " Slot", "position": [r3(x), r3(y), 0],
+                           "components": [{"type": "LineHoleInGround", "Length": 2.0, "Thickness": 0.42}]})
+
+    def button(self, x, y, target, name="Button"):
+        """A press button in a niche of its own; the first ball on its cap sets off `target`."""
+        self.nodes.append({"name": name, "template": "Devices/Press Button", "position": [r3(x), r3(y), 0],
+                           "children": [{"name": "Cap", "components": [{"type": "PressButton", "Target": {"ref": target}}]}]})
+        self.nodes.append({"name": name + " Niche", "position": [r3(x), r3(y + 0.17), 0],
+                           "components": [{"type": "HoleInGround", "radius": 0.62}]})
+
+    def scales(self, x, y, balls=8):
+        self.nodes.append({"name": "Scales", "template": "Devices/Scales", "position": [r3(x), r3(y), 0],
+                           "components": [{"type": "ScalesButton", "BallsToOpen": balls}]})
+
+    def crate(self, x, y):
+        self.nodes.append({"name": self._name("Crate"), "template": "Devices/Box With Balls", "position": [r3(x), r3(y), 0]})
+        self.cave(x, y, 0.95, "Crate Hollow")
+
     # ---- output --------------------------------------------------------------------------
     def document(self):
         self.plate(self.height - 0.2, self.enter, "Top Plate")
@@ -239,6 +263,8 @@ class Chunk:
                     balls += 1
                 if b.get("template") == "Balls/Big Ball":
                     balls += 16
+            if n.get("template") == "Devices/Box With Balls":
+                balls += 9
         chunk = {"type": "Chunk", "height": self.height, "weight": self.weight, "hasHoles": self.holes,
                  "hasTeleports": self.teleports, "hasLiquidBalls": self.liquid,
                  "Enter": {k: (c in self.enter) for k, c in (("Left", "L"), ("Middle", "M"), ("Right", "R"))},
@@ -370,10 +396,10 @@ def _(c):
     c.pocket(2.6, 7.8, 6)
 
 
-@chunk("Chunk Free Space", 10, "A wide open room in the sand with a stone floor lip: balls gather and roll out of the lower side.")
+@chunk("Chunk Free Space", 10, "A wide open room in the sand with a sloping stone floor: balls gather on it and roll off its low end.")
 def _(c):
     c.tunnel(-3.4, 6.0, 3.4, 6.0, 1.6)
-    c.bar(-1.8, 4.1, 2.4, 4.4, base="Floor")
+    c.bar(-2.6, 5.0, 2.2, 3.6, base="Floor")
 
 
 @chunk("Chunk FreeFall", 11, "A tall open shaft down the middle: balls that reach it drop straight through.")
@@ -460,27 +486,27 @@ def _(c):
 @chunk("Chunk Mill Group", 11, "Three paddle wheels turned by motors in an open room: the balls are scooped and dropped by each.",
        flip=False)
 def _(c):
-    c.tunnel(-2.4, 5.5, 2.4, 5.5, 2.2)
-    c.mill(-2.4, 5.5, 1.4, speed=-80)
-    c.mill(0.0, 5.0, 1.4, speed=80)
-    c.mill(2.4, 5.5, 1.4, speed=-80)
+    c.tunnel(-2.4, 5.5, 2.4, 5.5, 1.6)
+    c.mill(-2.6, 5.8, 1.1, speed=-80)
+    c.mill(0.0, 5.0, 1.1, speed=80)
+    c.mill(2.6, 5.8, 1.1, speed=-80)
 
 
 @chunk("Chunk Mill Group 2", 12, "Two wheels one above the other in a shaft: the upper one hands the balls down to the lower.",
        flip=False)
 def _(c):
-    c.tunnel(0, 9.6, 0, 2.0, 1.9)
-    c.mill(-0.6, 7.6, 1.6, speed=-70)
-    c.mill(0.6, 4.0, 1.6, speed=70)
+    c.tunnel(0, 9.6, 0, 2.0, 1.6)
+    c.mill(-0.5, 7.4, 1.3, speed=-70)
+    c.mill(0.5, 4.0, 1.3, speed=70)
 
 
 @chunk("Chunk Mills FreeFall", 13, "A long open drop with wheels turning on both sides of it: they bat falling balls about.",
        flip=False)
 def _(c):
     c.tunnel(0, 11.0, 0, 2.0, 1.5)
-    c.mill(-2.0, 8.4, 1.3, speed=90)
-    c.mill(2.0, 5.4, 1.3, speed=-90)
-    c.mill(-2.0, 3.0, 1.3, speed=90)
+    c.mill(-2.2, 8.4, 1.1, speed=90)
+    c.mill(2.2, 5.6, 1.1, speed=-90)
+    c.mill(-2.2, 3.0, 1.1, speed=90)
 
 
 @chunk("Chunk Funnel Mills", 11, "A stone funnel into the middle with a wheel at its mouth that meters the balls through.",
@@ -488,8 +514,8 @@ def _(c):
 def _(c):
     c.bar(-4.5, 9.4, -1.3, 6.2)
     c.bar(4.5, 9.4, 1.3, 6.2)
-    c.tunnel(0, 6.6, 0, 2.0, 1.4)
-    c.mill(0, 4.6, 1.5, speed=-60)
+    c.tunnel(0, 6.6, 0, 2.0, 1.0)
+    c.mill(0, 4.6, 1.2, speed=-60)
 
 
 # ===== bombs and drills ======================================================================
@@ -683,6 +709,91 @@ def _(c):
     c.bar(-4.5, 2.4, -1.3, 1.2)
     c.bar(4.5, 2.4, 1.3, 1.2)
 
+
+# ===== doors, buttons and scales ============================================================
+
+@chunk("Chunk Door Plank", 11, "A door shuts the middle shaft under a button: the first ball to land on the button opens it, and the plank beside steers the rest in.",
+       exit="M", flip=False)
+def _(c):
+    c.tunnel(0, 9.6, 0, 6.6, 0.8)
+    c.static_plank(-1.9, 7.4, -18, 2.6)
+    c.button(0, 6.4, "Door")
+    c.rock(-3.05, 5.4, 2.9, 0.35, base="Ledge")
+    c.rock(3.05, 5.4, 2.9, 0.35, base="Ledge")
+    c.door(0, 5.4)
+    c.tunnel(0, 4.6, 0, 1.2, 0.9)
+    c.bar(-4.5, 3.6, -1.4, 1.4)
+    c.bar(4.5, 3.6, 1.4, 1.4)
+
+
+@chunk("Chunk Door With Bomb", 12, "A bomb waits on the gravel below a shut door: the first ball on the button opens it, and the next ones through set the bomb off.",
+       flip=False)
+def _(c):
+    c.tunnel(0, 10.6, 0, 8.4, 0.8)
+    c.button(0, 8.8, "Door")
+    c.rock(-3.05, 7.8, 2.9, 0.35, base="Ledge")
+    c.rock(3.05, 7.8, 2.9, 0.35, base="Ledge")
+    c.door(0, 7.8)
+    c.tunnel(0, 7.0, 0, 5.0, 0.9)
+    c.gravel(3.4, 1.4)
+    c.bomb(0, 4.6)
+
+
+@chunk("Chunk Door With Hole", 11, "A button over the middle door opens it; a pit waits to the left for a careless channel.",
+       exit="M", flip=False)
+def _(c):
+    c.tunnel(0, 9.6, 0, 6.6, 0.8)
+    c.button(0, 6.4, "Door")
+    c.pit(-2.8, 7.8)
+    c.rock(-3.05, 5.4, 2.9, 0.35, base="Ledge")
+    c.rock(3.05, 5.4, 2.9, 0.35, base="Ledge")
+    c.door(0, 5.4)
+    c.tunnel(0, 4.6, 0, 1.2, 0.9)
+    c.bar(-4.5, 3.4, -1.4, 1.4)
+    c.bar(4.5, 3.4, 1.4, 1.4)
+
+
+@chunk("Chunk Two Doors", 14, "Two doors one below the other, each under its own button: the balls open the upper, then the lower.",
+       exit="M", flip=False)
+def _(c):
+    c.button(0, 11.6, "Door Upper", "Button Upper")
+    c.rock(-3.05, 10.6, 2.9, 0.35, base="Ledge")
+    c.rock(3.05, 10.6, 2.9, 0.35, base="Ledge")
+    c.door(0, 10.6, "Door Upper")
+    c.tunnel(0, 9.8, 0, 7.4, 0.8)
+    c.button(0, 6.0, "Door Lower", "Button Lower")
+    c.rock(-3.05, 5.0, 2.9, 0.35, base="Ledge")
+    c.rock(3.05, 5.0, 2.9, 0.35, base="Ledge")
+    c.door(0, 5.0, "Door Lower")
+    c.tunnel(0, 4.2, 0, 1.2, 0.9)
+    c.bar(-4.5, 3.2, -1.4, 1.4)
+    c.bar(4.5, 3.2, 1.4, 1.4)
+
+
+@chunk("Chunk Balance", 13, "Scales in an open shaft: eight balls in the basket and its floor drops away, letting them through.",
+       flip=False)
+def _(c):
+    c.tunnel(0, 11.6, 0, 1.6, 1.6)
+    c.scales(0, 7.0, 8)
+
+
+@chunk("Chunk Big Ball With Button", 12, "A big ball rests on a shut door; land a ball on the button beside it and the ball drops onto the splitter bar and bursts.",
+       flip=False)
+def _(c):
+    c.tunnel(-1.4, 10.6, -1.4, 9.8, 0.7)
+    c.button(-1.4, 9.2, "Door")
+    c.rock(-1.4, 8.9, 1.6, 0.3, base="Ledge")
+    c.big_ball(1.6, 8.6)
+    c.door(1.6, 7.4)
+    c.tunnel(1.6, 6.6, 1.6, 4.6, 0.8)
+    c.splitter(1.6, 4.0, 1.6)
+
+
+@chunk("Chunk Teleport Container", 11, "A crate of balls over an open drop: dig it loose and it bursts at the bottom, right in a teleport's mouth.")
+def _(c):
+    c.crate(-2.6, 8.6)
+    c.tunnel(-2.6, 7.6, -2.6, 4.4, 0.8)
+    c.teleport(-2.6, 3.6, 2.6, 2.6)
 
 # ===== fans and trampolines ==================================================================
 # (used by the mixed chunks above through their stone, here on their own)

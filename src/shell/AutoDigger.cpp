@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
 #include <queue>
 
 #include <clipper.hpp>
@@ -12,6 +13,10 @@
 #include "balls/BallsManager.h"
 #include "devices/containers/HoleWithBalls.h"
 #include "devices/fields/Spikes.h"
+#include "devices/mechanisms/Door.h"
+#include "devices/mechanisms/ObstacleClickRemover.h"
+#include "devices/mechanisms/PressButton.h"
+#include "devices/mechanisms/ScalesButton.h"
 #include "devices/fields/Teleport.h"
 #include "ground/Convert.h"
 #include "ground/Explodable.h"
@@ -29,6 +34,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "shell/GameSession.h"
+#include "ui/ForceRestartPanel.h"
 
 namespace df {
 
@@ -37,8 +43,8 @@ namespace {
 constexpr int kGroundLayer = 10;
 /// Frames the digger waits at the start, while the level's hollows are cut and balls settle.
 constexpr int kWarmUpFrames = 20;
-/// Frames of everything at rest, short of the minimum, before the digger plans again.
-constexpr int kStalledFrames = 75;
+/// Frames with the crowd of balls no lower, short of the minimum, before the digger plans again.
+constexpr int kStalledFrames = 150;
 
 enum class Cell : uint8_t { Sand, Open, Gravel, Blocked };
 
@@ -108,9 +114,11 @@ Grid BuildGrid(Scene& scene, Level& level) {
                 });
                 cell = breakable ? Cell::Gravel : Cell::Blocked;
             }
+            // Doors open for the button the plan visits first, and a tapped crate goes away.
             auto skip = [](Collider2D* col) {
                 GameObject& o = col->GetGameObject();
-                return o.Layer() == kGroundLayer || HasInParents<Ball>(o);
+                return o.Layer() == kGroundLayer || HasInParents<Ball>(o) || HasInParents<Door>(o) ||
+                       HasInParents<ObstacleClickRemover>(o);
             };
             auto hazard = [](Collider2D* col) {
                 return col->IsTrigger() && (HasInParents<Hole>(col->GetGameObject()) || HasInParents<Spikes>(col->GetGameObject()));
@@ -209,27 +217,27 @@ bool AutoDigger::Visible(GameSession& session, Vec2 p) const {
     return s.x > 0.04f * size.x && s.x < 0.96f * size.x && s.y > 0.05f * size.y && s.y < 0.84f * size.y;
 }
 
-bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromBalls) {
+bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromLowest) {
     Scene& scene = session.GetScene();
     if (!level.GroundController || !level.FinishBucket) return false;
     Grid g = BuildGrid(scene, level);
     const BallsManager* balls = scene.FindService<BallsManager>();
     if (!balls) return false;
-    // From the lowest ball that still has a way to go.
+    // From the balls that still have a way to go: the lowest of them at first, later the
+    // middle of the crowd (a few balls that ran ahead must not leave the rest behind).
     float truckY = level.FinishBucket->GetTransform().Position().y;
-    Vec2 start{};
-    bool found = false;
+    std::vector<Vec2> waiting;
     for (const auto& [id, h] : balls->ActiveBalls) {
         Ball* b = h.Get();
         if (!b || !b->Rigidbody()) continue;
         Vec2 p = b->Rigidbody()->Position();
         if (p.y < g.sandBottom - 0.2f || p.y < truckY + 1.0f) continue;
         if (level.FinishBucket->WasContacted(b->GetGameObject())) continue;
-        if (!found || p.y < start.y) start = p;
-        found = true;
+        waiting.push_back(p);
     }
-    (void)fromBalls;
-    if (!found) return false;
+    if (waiting.empty()) return false;
+    std::sort(waiting.begin(), waiting.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
+    Vec2 start = fromLowest ? waiting.front() : waiting[waiting.size() / 2];
     int si, sj;
     if (!g.CellOf(start, si, sj)) return false;
     // A ball resting on stone lies in a blocked cell; the channel starts just over it.
@@ -248,6 +256,11 @@ bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromBalls) {
         Vec3 c = pocket->GetTransform().Position();
         pockets.push_back({c.x, std::min(c.y, lowest + 0.3f)});
     }
+    // What the balls must press on the way: buttons (they open doors) and scales.
+    for (PressButton* button : level.GetGameObject().GetComponentsInChildren<PressButton>())
+        pockets.push_back(button->GetTransform().Position().xy() + Vec2{0, 0.35f});
+    for (ScalesButton* scales : level.GetGameObject().GetComponentsInChildren<ScalesButton>())
+        if (scales->Basket) pockets.push_back(scales->Basket->GetTransform().Position().xy() + Vec2{0, 0.4f});
 
     std::vector<int> route{current};
     for (int leg = 0; leg < 64; ++leg) {
@@ -312,9 +325,33 @@ bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromBalls) {
         if (stroke.empty() || (p - stroke.back()).Length() >= 0.5f || k + 1 == route.size()) stroke.push_back(p);
     }
     if (stroke.size() > 1) _strokes.push_back(stroke);
+    _planEnd = g.Centre(current % g.nx, current / g.nx);
     _stroke = 0;
+    _waiting = false;
     _point = 0;
     return !_strokes.empty();
+}
+
+float AutoDigger::CrowdHeight(GameSession& session, Level& level) const {
+    const BallsManager* balls = session.GetScene().FindService<BallsManager>();
+    if (!balls || !level.FinishBucket) return 0.0f;
+    std::vector<float> ys;
+    for (const auto& [id, h] : balls->ActiveBalls)
+        if (Ball* b = h.Get(); b && b->Rigidbody() && !level.FinishBucket->WasContacted(b->GetGameObject()))
+            ys.push_back(b->Rigidbody()->Position().y);
+    if (ys.empty()) return 0.0f;
+    std::nth_element(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ys.size() / 2), ys.end());
+    return ys[ys.size() / 2];
+}
+
+std::string AutoDigger::Summary() const {
+    char text[96];
+    if (_reachesTruck)
+        std::snprintf(text, sizeof(text), "plan reaches the truck, %d replan(s)", _replans);
+    else
+        std::snprintf(text, sizeof(text), "plan stops at (%.1f, %.1f), %d replan(s)", static_cast<double>(_planEnd.x),
+                      static_cast<double>(_planEnd.y), _replans);
+    return text;
 }
 
 void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
@@ -326,6 +363,12 @@ void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
         }
         return;
     }
+    // "Stuck?": the digger answers "keep digging", as a player who still has a plan would.
+    if (GameObject* popup = session.GetScene().FindWithTag(ForceRestartPanel::Tag))
+        if (auto* panel = popup->GetComponent<ForceRestartPanel>(); panel && panel->IsShowing()) {
+            if (_frames % 30 == 0) panel->OnCancel();
+            return;
+        }
     if (!_planned) {
         _planned = true;
         MakePlan(session, level, true);
@@ -334,12 +377,25 @@ void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
         input.Feed({kind, _finger, session.WorldToScreen({p.x, p.y, 0}), p});
         _at = p;
     };
+    // A crate that must be tapped away: tapped as soon as it shows and the balls are near.
+    if (!_down && _frames % 20 == 0)
+        for (ObstacleClickRemover* crate : level.GetGameObject().GetComponentsInChildren<ObstacleClickRemover>()) {
+            Vec2 p = crate->GetTransform().Position().xy();
+            if (!Visible(session, p)) continue;
+            Vec2 s = session.WorldToScreen({p.x, p.y, 0});
+            input.Feed({InputEvent::Kind::FingerDown, _finger + 1, s, p});
+            input.Feed({InputEvent::Kind::FingerUp, _finger + 1, s, p});
+            break;
+        }
     bool working = false;
     if (_stroke < _strokes.size()) {
         const std::vector<Vec2>& s = _strokes[_stroke];
         if (!_down) {
             Vec2 from = _point < s.size() ? s[_point] : s.back();
-            if (Visible(session, from)) {
+            // After a pause at the screen's edge, the finger waits until the stretch it stopped
+            // short of shows.
+            if (Visible(session, from) && (!_waiting || Visible(session, _waitFor))) {
+                _waiting = false;
                 feed(InputEvent::Kind::FingerDown, from);
                 _down = true;
                 working = true;
@@ -364,6 +420,8 @@ void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
             if (!Visible(session, p)) {
                 feed(InputEvent::Kind::FingerUp, _at);
                 _down = false;
+                _waiting = true;
+                _waitFor = p;
             } else if (_point + 1 >= s.size() && p == s.back()) {
                 feed(InputEvent::Kind::FingerUp, p);
                 _down = false;
@@ -379,12 +437,20 @@ void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
         _idleFrames = 0;
         return;
     }
-    // Balls that came to rest short of the truck: plan again from where they lie.
-    _idleFrames = level.IsEverythingSettled() ? _idleFrames + 1 : 0;
+    // Balls that stopped coming down short of the truck (at rest, or going round on a wheel):
+    // plan again from where they lie.
+    float crowd = CrowdHeight(session, level);
+    if (crowd < _bestCrowd - 0.3f) {
+        _bestCrowd = crowd;
+        _idleFrames = 0;
+    } else {
+        ++_idleFrames;
+    }
     if (_idleFrames > kStalledFrames && _replans < kMaxReplans) {
         _idleFrames = 0;
+        _bestCrowd = crowd;
         ++_replans;
-        MakePlan(session, level, true);
+        MakePlan(session, level, false);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -33,13 +34,18 @@ public:
     /// True when the last plan reached the truck.
     bool ReachesTruck() const { return _reachesTruck; }
     int Replans() const { return _replans; }
+    /// How the last plan ended, for reports: "plan reaches the truck" or where it stops.
+    std::string Summary() const;
     /// True while the digger still has channel to dig or may plan again.
     bool Busy() const { return !_planned || _stroke < _strokes.size() || _replans < kMaxReplans; }
-    static constexpr int kMaxReplans = 8;
+    static constexpr int kMaxReplans = 12;
 
 private:
-    bool MakePlan(GameSession& session, Level& level, bool fromBalls);
+    /// fromLowest: start from the lowest ball on its way, else from the middle of the crowd.
+    bool MakePlan(GameSession& session, Level& level, bool fromLowest);
     bool Visible(GameSession& session, Vec2 p) const;
+    /// Height of the middle ball of those still on their way.
+    float CrowdHeight(GameSession& session, Level& level) const;
 
     int _finger;
     bool _planned = false;
@@ -49,7 +55,11 @@ private:
     size_t _stroke = 0;
     size_t _point = 0;
     Vec2 _at;
+    Vec2 _planEnd;
+    Vec2 _waitFor;
+    bool _waiting = false;
     int _idleFrames = 0;
+    float _bestCrowd = 1e9f;
     int _replans = 0;
     int64_t _frames = 0;
 };

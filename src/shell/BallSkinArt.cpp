@@ -104,7 +104,6 @@ bool Arc(FacePoint f, float cx, float cy, float radius, float width, bool lower,
 Color Smiley(Vec3 d) {
     FacePoint f = Face(d);
     Color c = kClear;
-    if (Ellipse(f, -0.5f, -0.12f, 0.15f, 0.1f) || Ellipse(f, 0.5f, -0.12f, 0.15f, 0.1f)) c = Color::Hex(0xff8fab, 0.6f);
     if (Ellipse(f, -0.28f, 0.2f, 0.11f, 0.17f) || Ellipse(f, 0.28f, 0.2f, 0.11f, 0.17f)) c = kInk;
     if (Arc(f, 0.0f, 0.12f, 0.42f, 0.065f, true, 0.4f)) c = kInk;
     return c;
@@ -391,7 +390,7 @@ struct MeshParts {
 
 /// An ellipsoid; with the surface mapping it takes the skin's paint, otherwise one swatch.
 void AddBall(MeshParts& parts, Vec3 centre, Vec3 radii, int swatch, int subMesh = 0, Quat rotation = Quat::Identity(),
-             int segments = 40, int rings = 24) {
+             int segments = 32, int rings = 18) {
     uint32_t base = static_cast<uint32_t>(parts.v.size());
     for (int r = 0; r <= rings; ++r) {
         float v = static_cast<float>(r) / static_cast<float>(rings);
@@ -680,6 +679,17 @@ void RegisterSchemes() {
     night->SetColor("_LightColor", Color::Hex(0x5a4f9a));
     night->SetColor("_ShadowColor", Color::Hex(0x231d4a));
     RenderLibrary::RegisterMaterial("Scenery Neon", night);
+    // The truck's lift would blaze under the glow; at night it is a violet slab.
+    copy("Stand", "Stand Day");
+    // Built models (the road, the earth, the truck, devices) in moonlight: their own colours, dimmer.
+    copy("Toon", "Toon Day");
+    auto moonlit = std::make_shared<Material>(*RenderLibrary::FindMaterial("Toon"));
+    moonlit->SetColor("_LColor", Color::Hex(0xb3a8e6));
+    moonlit->SetColor("_SColor", Color::Hex(0x4a3f8c));
+    moonlit->SetColor("_LightColor", Color::Hex(0xb3a8e6));
+    moonlit->SetColor("_ShadowColor", Color::Hex(0x4a3f8c));
+    RenderLibrary::RegisterMaterial("Toon Neon", moonlit);
+    RenderLibrary::RegisterMaterial("Stand Neon", ToonMaterial(Color::Hex(0x8a5cf6), Color::Hex(0x3c2486), 0.5f));
     const Scheme schemes[] = {
         {"Coral", Color::Hex(0xe38c72), Color::Hex(0x9b4f48), {1.0f, 0.8f, 0.76f, 1}},
         {"Moon", Color::Hex(0xa3adbf), Color::Hex(0x5d6785), {0.8f, 0.86f, 1.0f, 1}},

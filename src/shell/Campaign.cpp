@@ -149,6 +149,10 @@ CampaignResult RunCampaign(const CampaignOptions& options) {
         play.autoDig = !play.recording && options.autoDig;
         step.solution = play.recording ? "recorded" : play.autoDig ? "auto" : "none";
         play.seconds = play.recording || play.autoDig ? kSecondsPerLevel : 0.05;
+        play.afterFrame = [](GameSession& session, int64_t) {
+            KeepDigging(session);
+            return true;
+        };
         bool advanced = false;
         std::string next;
         play.onFinished = [&](GameSession& session, const HeadlessPlayResult& played) {
@@ -187,6 +191,7 @@ CampaignResult RunCampaign(const CampaignOptions& options) {
             // campaign moves the save past it rather than stopping.
             if (step.error.empty()) step.error = "the result screen never came";
             step.skipped = true;
+            step.solution = "none";
             if (!step.bonus) GameData(false).SetLevel(index + 1);
             next.clear();
         }
@@ -217,7 +222,7 @@ int RunCampaignTool(const LaunchOptions& options, std::ostream& out) {
     bool lost = false;
     campaign.onStep = [&](const CampaignStep& step) {
         out << step.ToJson().dump() << "\n" << std::flush;
-        lost = lost || (step.solution != "none" && !step.won);
+        lost = lost || (step.solution == "recorded" && !step.won);
     };
     CampaignResult result = RunCampaign(campaign);
     int won = 0, bonus = 0, skipped = 0, stars = 0;

@@ -66,8 +66,8 @@ CampaignResult RunCampaign(const CampaignOptions& options);
 nlohmann::ordered_json DescribeSave();
 
 /// `dunefall-sim campaign`: on a fresh save in a temporary folder unless --data-dir names one;
-/// prints one JSON line per level and one for the save. Exit status 1 when a level with a
-/// solution was lost.
+/// prints one JSON line per level and one for the save. Exit status 1 when a recorded solution
+/// was lost (the automatic digger may lose: it plays levels nobody has solved).
 int RunCampaignTool(const LaunchOptions& options, std::ostream& out);
 
 }  // namespace df

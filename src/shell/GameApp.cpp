@@ -12,6 +12,7 @@
 #include "platform/input/InputRecording.h"
 #include "levels/ILevelDefinition.h"
 #include "levels/Level.h"
+#include "shell/AutoDigger.h"
 #include "shell/GeneratedLevelCheck.h"
 #include "shell/LevelChecker.h"
 #include "shell/Campaign.h"
@@ -111,14 +112,19 @@ int RunDesktop(const LaunchOptions& options) {
     int status = 0;
     // A replay finishes its level as the simulator's does, so a window shows the same ending.
     TruckTapper tapper(replay ? &*replay : nullptr);
+    std::optional<AutoDigger> digger;
+    if (options.autoDig) digger.emplace();
+    bool fixedStep = replay || digger;
     for (int frame = 1; app.BeginFrame(scene); ++frame) {
-        float dt = replay ? replay->FrameTime(scene.GetTime().FrameCount() + 1) : app.DeltaTime();
+        float dt = replay ? replay->FrameTime(scene.GetTime().FrameCount() + 1) : fixedStep ? 1.0f / 60.0f : app.DeltaTime();
         if (recorder) recorder->NoteFrameTime(dt);
         session.Frame(dt);
         if (frame == 1 && !options.screen.empty() && session.SceneName() == "Game")
             if (auto* ui = scene.FindService<GameUIManager>()) ui->ShowForPreview(options.screen);
-        if (Level* level = replay ? session.CurrentLevel() : nullptr)
+        if (Level* level = fixedStep ? session.CurrentLevel() : nullptr) {
+            if (digger) digger->Step(session, *level, scene.GetSystem<InputSystem>());
             tapper.Step(session, *level, scene.GetSystem<InputSystem>());
+        }
         app.Render(scene);
         bool last = maxFrames > 0 && frame >= maxFrames;
         for (const auto& [shotFrame, file] : shots)

@@ -141,11 +141,12 @@ void GameContent::Register() {
     // The game's rounded, friendly face (fonts-quicksand); symbols come from icons, not glyphs.
     FontLibrary::SetBaseFamily("Quicksand:style=Bold");
     RegisterMaterials();
-    BallSkinArt::Register();
     DeviceArt::Register();
     ChunkArt::Register();
     DeviceContent::Register();
     MechanismArt::Register();
+    // Last: its colour schemes start from copies of the materials above as they ship.
+    BallSkinArt::Register();
     RegisterBindings();
 }
 

@@ -130,7 +130,7 @@ std::string GeneratedLevelReport::Line() const {
     if (!play.error.empty()) return line + " (play: " + play.error + ")";
     if (play.frames > 0)
         line += " (digger: " + std::to_string(play.delivered) + "/" + std::to_string(play.ballsOnStart) + " delivered, " +
-                (play.won ? "won, " + std::to_string(play.stars) + " star(s)" : std::string("not won")) + ")";
+                (play.won ? "won, " + std::to_string(play.stars) + " star(s)" : "not won, " + play.digger) + ")";
     return line;
 }
 

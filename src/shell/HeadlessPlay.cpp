@@ -16,6 +16,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "progress/GameData.h"
+#include "ui/ForceRestartPanel.h"
 
 namespace df {
 
@@ -65,6 +66,14 @@ bool TruckTapper::Step(GameSession& session, Level& level, InputSystem& input) {
     return false;
 }
 
+bool KeepDigging(GameSession& session) {
+    ForceRestartPanel* panel = session.GetScene().FindObjectOfType<ForceRestartPanel>();
+    if (!panel || !panel->IsShowing()) return false;
+    // As the "keep digging" button, without waiting for the fade: nothing is drawn here.
+    panel->HideImmediately();
+    return true;
+}
+
 bool SelectStartLevel(const std::string& level) {
     if (auto index = GameSession::ResolveLevel(level)) {
         GameData data(false);
@@ -95,6 +104,7 @@ nlohmann::ordered_json HeadlessPlayResult::ToJson() const {
     out["frames"] = frames;
     if (tappedFrame > 0) out["tappedFrame"] = tappedFrame;
     out["wallMilliseconds"] = std::round(wallMilliseconds * 10.0) / 10.0;
+    if (!digger.empty()) out["digger"] = digger;
     return out;
 }
 
@@ -169,6 +179,7 @@ HeadlessPlayResult PlayLevelHeadless(const HeadlessPlayOptions& options) {
     result.delivered = current && current->FinishBucket ? current->FinishBucket->GetTotalContactedBalls() : 0;
     result.won = gm->GetState() == GameManager::State::ResultScreen;
     result.stars = result.won ? gm->sessionData.StarsForLevel : (current ? current->GetStars() : 0);
+    if (digger) result.digger = digger->Summary();
     result.wallMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     if (options.onFinished) options.onFinished(session, result);

@@ -77,9 +77,16 @@ struct HeadlessPlayResult {
     int64_t frames = 0;
     int64_t tappedFrame = 0;
     double wallMilliseconds = 0.0;
+    /// With the automatic digger: how its last plan ended ("reaches the truck" or where it stops).
+    std::string digger;
 
     nlohmann::ordered_json ToJson() const;
 };
+
+/// A player who follows a plan answers the "Stuck?" popup with "keep digging" (the popup takes
+/// the touches while it shows, and a recording holds only the touches the ground saw). Call
+/// after a frame; true when it dismissed the popup.
+bool KeepDigging(GameSession& session);
 
 /// Makes `level` (1-based number or catalogue name, as in HeadlessPlayOptions) the one the next
 /// game scene opens on: a main level through the save, any other catalogue entry through

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "levels/LevelLoader.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/scene/Resources.h"
 #include "shell/GameSession.h"
 #include "shell/LevelChecker.h"
 
@@ -34,6 +36,10 @@ HeadlessPlayResult Replay(const std::string& name, const InputRecording& recordi
     HeadlessPlayOptions play;
     play.level = name;
     play.recording = recording;
+    play.afterFrame = [](GameSession& session, int64_t) {
+        KeepDigging(session);
+        return true;
+    };
     LogCapture quiet;  // a variant's troubles are counted, not printed
     ScopedPrefsStore freshSave;
     return PlayLevelHeadless(play);
@@ -159,10 +165,14 @@ int RunSlackCheck(const std::string& level, std::ostream& out) {
         std::string name = level;
         if (auto index = GameSession::ResolveLevel(level)) {
             if (*index >= static_cast<int>(catalogue.levels.size())) {
-                out << "Unknown level '" << level << "': the catalogue has " << catalogue.levels.size() << " levels\n";
+                std::cerr << "dunefall-sim: unknown level '" << level << "': the catalogue has " << catalogue.levels.size() << " levels\n";
                 return 2;
             }
             name = catalogue.levels[static_cast<size_t>(*index)];
+        }
+        if (!Resources::Exists("Levels/" + name)) {
+            std::cerr << "dunefall-sim: unknown level '" << level << "': give a hand-made level's name or a number from 1\n";
+            return 2;
         }
         names = {name};
     }
@@ -172,7 +182,6 @@ int RunSlackCheck(const std::string& level, std::ostream& out) {
         SlackReport report = CheckSolutionSlack(name);
         report.lists = lists.count(name) ? lists[name] : "";
         out << report.Line() << "\n" << std::flush;
-        if (!level.empty() && report.error.rfind("Unknown level", 0) == 0) return 2;
         if (!report.error.empty()) continue;
         ++levels;
         full += report.won == report.variants ? 1 : 0;

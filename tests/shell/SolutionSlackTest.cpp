@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/PlayEnvironment.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "shell/SolutionSlack.h"
 
 namespace df {
@@ -73,6 +74,32 @@ TEST(SolutionSlackTest, TheFirstLevelWinsUnderEveryVariant) {
     EXPECT_NE(report.Line().find("slack 9/9 won"), std::string::npos) << report.Line();
 
     EXPECT_EQ(CheckSolutionSlack("Level Shake").error, "no solution");
+}
+
+// Level 8 with every stroke 0.4 to the right: the balls wait on the gravel long enough for the
+// "Stuck?" popup, which takes the touches while it shows. A player answers "keep digging" and
+// finishes the plan; without that answer the rest of the solution is lost.
+TEST(SolutionSlackTest, KeepDiggingAnswersTheStuckPopupSoTheStrokesGoOn) {
+    test::PlayEnvironment env;
+    std::string error;
+    auto solution = InputRecording::Load(Resources::Root() + "/Solutions/Level 8.json", error);
+    ASSERT_TRUE(solution) << error;
+    for (bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "keep digging" : "popup left open");
+        HeadlessPlayOptions play;
+        play.level = "Level 8";
+        play.recording = SolutionSlack::Shifted(*solution, {SolutionSlack::kShift, 0});
+        bool dismissed = false;
+        play.afterFrame = [&](GameSession& session, int64_t) {
+            if (answer) dismissed = KeepDigging(session) || dismissed;
+            return true;
+        };
+        ScopedPrefsStore freshSave;
+        HeadlessPlayResult result = PlayLevelHeadless(play);
+        ASSERT_EQ(result.error, "");
+        EXPECT_EQ(result.won, answer) << result.ToJson().dump();
+        EXPECT_EQ(dismissed, answer);
+    }
 }
 
 }  // namespace

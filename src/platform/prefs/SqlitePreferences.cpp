@@ -143,7 +143,11 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(std::string& error) {
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(_db, 2000);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+    // In WAL mode NORMAL writes each commit to the log without waiting for the disk: a commit
+    // survives the game being killed, only a power cut may take the last ones back (the file
+    // stays whole). FULL waited for the disk on every write, milliseconds of the main thread
+    // each time the game saved.
+    for (const char* sql : {"PRAGMA synchronous=NORMAL", "PRAGMA journal_mode=WAL", kSchema}) {
         rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
@@ -232,7 +236,7 @@ void SqlitePreferences::OnWrite(std::string_view key, const PrefValue& value) {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_text(_upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    // Autocommit: the step is a whole transaction, committed (WAL, synchronous FULL) on return.
+    // Autocommit: the step is a whole transaction, committed (WAL, synchronous NORMAL) on return.
     if (sqlite3_step(_upsert) != SQLITE_DONE)
         Log::Error("Unable to write key " + std::string(key) + " to save file " + _path + ": " + sqlite3_errmsg(_db));
     sqlite3_reset(_upsert);

@@ -12,7 +12,8 @@ namespace df {
 /// The save file: one SQLite database in WAL mode with a single table `prefs(key, value)`, where
 /// the value keeps its SQLite storage class (INTEGER, REAL or TEXT) as the kind of the entry.
 /// Every write is its own committed transaction before the call returns, so a write that
-/// returned survives the game being killed; inside a batch the writes commit together at its end. Values are also held in memory, so reads never
+/// returned survives the game being killed (a power cut may lose the last few, never the file);
+/// inside a batch the writes commit together at its end. Values are also held in memory, so reads never
 /// touch the disk.
 class SqlitePreferences : public CachedPreferencesStore {
 public:

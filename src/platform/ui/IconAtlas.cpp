@@ -16,6 +16,9 @@ namespace df {
 
 namespace {
 
+// A pixel of padding around each cell keeps filtering from bleeding between icons.
+constexpr int kPad = 2;
+
 struct Atlas {
     bool built = false;
     std::map<std::string, Sprite> icons;
@@ -56,37 +59,41 @@ void Build(Atlas& atlas) {
     std::sort(files.begin(), files.end());
     int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(files.size()))));
     int rows = (static_cast<int>(files.size()) + columns - 1) / columns;
-    // A pixel of padding around each cell keeps filtering from bleeding between icons.
-    constexpr int kPad = 2;
     int stride = IconAtlas::kCell + 2 * kPad;
     int w = columns * stride, h = rows * stride;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    std::vector<std::pair<std::string, int>> placed;
-    for (size_t i = 0; i < files.size(); ++i) {
-        int cx = static_cast<int>(i) % columns, cy = static_cast<int>(i) / columns;
-        if (Render(cr, files[i].string(), cx * stride + kPad, cy * stride + kPad, IconAtlas::kCell))
-            placed.emplace_back("Icons/" + files[i].stem().string(), static_cast<int>(i));
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    auto texture = std::make_shared<Texture>(w, h);
-    texture->name = "Icon atlas";
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int pitch = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Cairo keeps premultiplied 0xAARRGGBB words, top row first; textures are bottom up.
-            uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * pitch + x * 4);
-            float a = static_cast<float>((px >> 24) & 0xff) / 255.0f;
-            auto channel = [&](int shift) {
-                float v = static_cast<float>((px >> shift) & 0xff) / 255.0f;
-                return a > 0.0f ? std::min(1.0f, v / a) : 1.0f;
-            };
-            texture->SetPixel(x, h - 1 - y, Color{channel(16), channel(8), channel(0), a});
+    // The icons are drawn when the atlas is first read, so a headless play that only lays out
+    // its screens never starts the SVG renderer. A file that cannot be drawn then stays an
+    // empty cell (with its error logged).
+    auto texture = Texture::Lazy(w, h, [files, columns, stride, w, h] {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        for (size_t i = 0; i < files.size(); ++i) {
+            int cx = static_cast<int>(i) % columns, cy = static_cast<int>(i) / columns;
+            Render(cr, files[i].string(), cx * stride + kPad, cy * stride + kPad, IconAtlas::kCell);
         }
-    cairo_surface_destroy(surface);
-    texture->MarkChanged();
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        auto pixels = std::make_shared<Texture>(w, h);
+        pixels->name = "Icon atlas";
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        int pitch = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Cairo keeps premultiplied 0xAARRGGBB words, top row first; textures are bottom up.
+                uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * pitch + x * 4);
+                float a = static_cast<float>((px >> 24) & 0xff) / 255.0f;
+                auto channel = [&](int shift) {
+                    float v = static_cast<float>((px >> shift) & 0xff) / 255.0f;
+                    return a > 0.0f ? std::min(1.0f, v / a) : 1.0f;
+                };
+                pixels->SetPixel(x, h - 1 - y, Color{channel(16), channel(8), channel(0), a});
+            }
+        cairo_surface_destroy(surface);
+        return pixels;
+    });
+    texture->name = "Icon atlas";
+    std::vector<std::pair<std::string, int>> placed;
+    for (size_t i = 0; i < files.size(); ++i) placed.emplace_back("Icons/" + files[i].stem().string(), static_cast<int>(i));
     for (const auto& [name, i] : placed) {
         int cx = i % columns, cy = i / columns;
         Sprite sprite;

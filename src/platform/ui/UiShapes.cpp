@@ -34,30 +34,35 @@ Sprite UiShapes::RoundedPanel(const RoundedPanelStyle& style) {
     constexpr float kMiddle = 4.0f;
     int w = static_cast<int>(2 * (margin + r) + kMiddle);
     int h = static_cast<int>(margin + bottom + 2 * r + kMiddle);
-    auto texture = std::make_shared<Texture>(w, h);
-    Vec2 cardCentre{static_cast<float>(w) * 0.5f, bottom + r + kMiddle * 0.5f};
-    Vec2 half{static_cast<float>(w) * 0.5f - margin, r + kMiddle * 0.5f};
-    Vec2 shadowCentre{cardCentre.x, cardCentre.y - style.shadowOffset};
-    float blur = std::max(1.0f, style.shadowBlur);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            float fill = std::clamp(0.5f - RoundedRectDistance(p, cardCentre, half, r), 0.0f, 1.0f);
-            float shade = 0.0f;
-            if (style.shadow.a > 0.0f)
-                shade = style.shadow.a * (1.0f - SmoothStep(-blur * 0.5f, blur, RoundedRectDistance(p, shadowCentre, half, r)));
-            float a = fill + shade * (1.0f - fill);
-            Color c{1, 1, 1, a};
-            if (a > 0.0f) {
-                float s = shade * (1.0f - fill) / a;
-                c.r = 1.0f + (style.shadow.r - 1.0f) * s;
-                c.g = 1.0f + (style.shadow.g - 1.0f) * s;
-                c.b = 1.0f + (style.shadow.b - 1.0f) * s;
+    // Drawn when first read: a headless play lays panels out but never draws them.
+    auto texture = Texture::Lazy(w, h, [=] {
+        auto pixels = std::make_shared<Texture>(w, h);
+        Vec2 cardCentre{static_cast<float>(w) * 0.5f, bottom + r + kMiddle * 0.5f};
+        Vec2 half{static_cast<float>(w) * 0.5f - margin, r + kMiddle * 0.5f};
+        Vec2 shadowCentre{cardCentre.x, cardCentre.y - style.shadowOffset};
+        float blur = std::max(1.0f, style.shadowBlur);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                float fill = std::clamp(0.5f - RoundedRectDistance(p, cardCentre, half, r), 0.0f, 1.0f);
+                float shade = 0.0f;
+                if (style.shadow.a > 0.0f)
+                    shade = style.shadow.a *
+                            (1.0f - SmoothStep(-blur * 0.5f, blur, RoundedRectDistance(p, shadowCentre, half, r)));
+                float a = fill + shade * (1.0f - fill);
+                Color c{1, 1, 1, a};
+                if (a > 0.0f) {
+                    float s = shade * (1.0f - fill) / a;
+                    c.r = 1.0f + (style.shadow.r - 1.0f) * s;
+                    c.g = 1.0f + (style.shadow.g - 1.0f) * s;
+                    c.b = 1.0f + (style.shadow.b - 1.0f) * s;
+                }
+                pixels->SetPixel(x, y, c);
             }
-            texture->SetPixel(x, y, c);
-        }
+        pixels->name = "Rounded Panel";
+        return pixels;
+    });
     texture->name = "Rounded Panel";
-    texture->MarkChanged();
     Sprite sprite;
     sprite.texture = texture;
     float side = margin + r + 1.0f;
