@@ -5,13 +5,15 @@
 namespace df {
 
 namespace {
+// Never destroyed: textures held by other statics (built-in sprites, icon atlases) are released
+// while the process exits, in whatever order the statics go.
 std::mutex& QueueMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::vector<GpuReleaseQueue::Item>& Items() {
-    static std::vector<GpuReleaseQueue::Item> items;
-    return items;
+    static auto* items = new std::vector<GpuReleaseQueue::Item>;
+    return *items;
 }
 }  // namespace
 
