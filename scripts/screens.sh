@@ -137,7 +137,7 @@ shoot_screen() {
     "$game" --data-dir "$data/screen-$key-$name" --level "Level 3" --screen "$key" --width "$w" --height "$h" \
         --shot "60:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
 }
-screens=(loading mainMenu tutorial settings cityTeaser rateApp blocker sandCity)
+screens=(loading mainMenu tutorial settings shop shop1 shop2 shop3 cityTeaser rateApp blocker sandCity)
 export -f shoot_level shoot_hud shoot_key shoot_balls shoot_effect shoot_scheme shoot_screen shoot_car shoot_victory
 
 if [ $# -gt 0 ]; then

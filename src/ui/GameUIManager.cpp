@@ -31,6 +31,8 @@
 #include "ui/Popups.h"
 #include "ui/PopupBackPanel.h"
 #include "ui/SettingsPanel.h"
+#include "shop/ScrollingContainer.h"
+#include "shop/Shop.h"
 
 namespace df {
 
@@ -49,7 +51,7 @@ void GameUIManager::Describe(FieldList<GameUIManager>& f) {
     f("rateAppPanel", &GameUIManager::rateAppPanel)("interactionBlockerPanel", &GameUIManager::interactionBlockerPanel);
     f("cityTeaserPanel", &GameUIManager::cityTeaserPanel)("popupBackPanel", &GameUIManager::popupBackPanel);
     f("blackPanel", &GameUIManager::blackPanel)("forceRestartPanel", &GameUIManager::forceRestartPanel);
-    f("debugPanel", &GameUIManager::debugPanel);
+    f("debugPanel", &GameUIManager::debugPanel)("shopPanel", &GameUIManager::shopPanel);
 }
 
 void GameUIManager::Awake() {
@@ -111,6 +113,7 @@ void GameUIManager::Build() {
         }
 
     _settingsPanel = Place<SettingsPanel>(scene, settingsPanel, root, "settings");
+    _shop = Place<Shop>(scene, shopPanel, root, "shop");
     _sandCityTeaserPanel = Place<SandCityTeaserPanel>(scene, cityTeaserPanel, root, "city teaser");
     _rateAppPanel = Place<RateAppPanel>(scene, rateAppPanel, root, "rate-the-app");
     _interactionBlockerPopup = Place<InteractionBlockerPopup>(scene, interactionBlockerPanel, root, "interaction blocker");
@@ -120,6 +123,7 @@ void GameUIManager::Build() {
     _screenManager = std::make_unique<ScreenManager>();
     _resultScreen = std::make_unique<ResultScreen>(*this);
     if (SettingsPanel* p = _settingsPanel.Get()) _screenManager->RegisterScreen(ScreenKeySettings, *p);
+    if (Shop* p = _shop.Get()) _screenManager->RegisterScreen(ScreenKeyShop, *p);
     _screenManager->RegisterScreen(ScreenKeyWinCommon, *_resultScreen);
     if (SandCityTeaserPanel* p = _sandCityTeaserPanel.Get()) _screenManager->RegisterScreen(ScreenKeyCityTeaser, *p);
     if (BlackPanel* b = _blackPanel.Get())
@@ -132,12 +136,14 @@ void GameUIManager::Build() {
     if (InGameHud* h = _inGameHud.Get()) h->Init(*this);
     if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Init(*this);
     if (SettingsPanel* s = _settingsPanel.Get()) s->Init(*this);
+    if (Shop* s = _shop.Get()) s->Init(*this);
     if (SandCityTeaserPanel* c = _sandCityTeaserPanel.Get()) c->Init(*this);
 
     // Everything but the HUD starts hidden; the level start decides what shows.
     if (result) result->SetActive(false);
     if (MainMenuPanel* m = _mainMenuPanel.Get()) m->HideImmediately();
     if (SettingsPanel* s = _settingsPanel.Get()) s->GetGameObject().SetActive(false);
+    if (Shop* s = _shop.Get()) s->GetGameObject().SetActive(false);
     if (SandCityTeaserPanel* c = _sandCityTeaserPanel.Get()) c->GetGameObject().SetActive(false);
     if (RateAppPanel* r = _rateAppPanel.Get()) r->GetGameObject().SetActive(false);
     if (InteractionBlockerPopup* b = _interactionBlockerPopup.Get()) b->GetGameObject().SetActive(false);
@@ -328,7 +334,7 @@ void GameUIManager::ShowRateApp() {
 }
 
 const char* GameUIManager::PreviewKeys() {
-    return "mainMenu, hud, tutorial, settings, winCommon, cityTeaser, rateApp, blocker, loading, sandCity";
+    return "mainMenu, hud, tutorial, settings, shop, shop1, shop2, shop3, winCommon, cityTeaser, rateApp, blocker, loading, sandCity";
 }
 
 bool GameUIManager::ShowForPreview(const std::string& key) {
@@ -346,6 +352,17 @@ bool GameUIManager::ShowForPreview(const std::string& key) {
     if (key == ScreenKeySettings) {
         if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Show();
         if (MainMenuPanel* m = _mainMenuPanel.Get()) m->OnSettingsClick();
+        return true;
+    }
+    if (key.rfind(ScreenKeyShop, 0) == 0 && key.size() <= 5 && _shop) {
+        // "shop" opens it as the menu's button does; "shop1".."shop3" turn to that page.
+        int page = key.size() == 5 ? key[4] - '0' : -1;
+        if (page > 3) return false;
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Show();
+        if (TutorialHud* t = _tutorialHud.Get()) t->Hide();
+        if (MainMenuPanel* m = _mainMenuPanel.Get()) m->OnBallsClick();
+        if (page >= 0)
+            if (ScrollingContainer* pager = _shop->Pager()) pager->OpenPageInstantly(page);
         return true;
     }
     if (key == ScreenKeyWinCommon) {

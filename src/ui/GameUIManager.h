@@ -28,6 +28,7 @@ class PopupBackPanel;
 class RateAppPanel;
 class SandCityTeaserPanel;
 class SettingsPanel;
+class Shop;
 class TutorialHud;
 
 /// The game scene's UI: one canvas holding every panel (templates under assets/Panels/), the
@@ -59,6 +60,7 @@ public:
     TemplateRef blackPanel{"Panels/Black"};
     TemplateRef forceRestartPanel{"Panels/ForceRestart"};
     TemplateRef debugPanel{"Panels/Debug"};
+    TemplateRef shopPanel{"Panels/Shop"};
     /// Debug builds carry the testers' panel; a release build gets it with --debug-panel.
     static bool isDebugBuild;
 
@@ -116,6 +118,7 @@ public:
     TutorialHud* GetTutorialHud() const { return _tutorialHud.Get(); }
     MainMenuPanel* GetMainMenu() const { return _mainMenuPanel.Get(); }
     SettingsPanel* GetSettingsPanel() const { return _settingsPanel.Get(); }
+    Shop* GetShop() const { return _shop.Get(); }
     RateAppPanel* GetRateAppPanel() const { return _rateAppPanel.Get(); }
     InteractionBlockerPopup* GetInteractionBlocker() const { return _interactionBlockerPopup.Get(); }
     PopupBackPanel* GetPopupBackPanel() const { return _popupBackPanel.Get(); }
@@ -146,6 +149,7 @@ private:
     Handle<TutorialHud> _tutorialHud;
     Handle<MainMenuPanel> _mainMenuPanel;
     Handle<SettingsPanel> _settingsPanel;
+    Handle<Shop> _shop;
     Handle<RateAppPanel> _rateAppPanel;
     Handle<InteractionBlockerPopup> _interactionBlockerPopup;
     Handle<SandCityTeaserPanel> _sandCityTeaserPanel;

@@ -57,6 +57,7 @@ std::string InteractionBlockerPopup::MessageFor(const std::string& messageKey) {
         {"messages_popup_label_no_ads_purchased", "thank you for your purchase!"},
         {"messages_popup_label_store_unavailable", "the store is not available"},
         {"messages_popup_label_no_advert", "no video available right now"},
+        {"messages_popup_label_vip_unavailable", "vip is not available in this version yet"},
     };
     auto it = builtIn.find(messageKey);
     if (it != builtIn.end()) return it->second;
