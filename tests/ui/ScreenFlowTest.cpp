@@ -93,6 +93,41 @@ TEST(ScreenFlowTest, TheFirstLevelOpensInPlayWithTheHintUntilTheFirstDragOnTheSa
     EXPECT_FALSE(ui.GetTutorialHud()->IsActive());
 }
 
+TEST(ScreenFlowTest, OnTheFirstTwoLevelsOnlyADragThatReachesSandPutsTheHintAway) {
+    struct Case {
+        int start;
+        bool hitGround;
+        bool hintStays;
+    };
+    std::vector<std::string> catalogue(4, "Drop A");
+    for (Case c : {Case{0, false, true}, Case{1, false, true}, Case{0, true, false}, Case{2, false, false}, Case{3, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.hitGround ? " on sand" : " beside it"));
+        GameHarness game({.levels = {DropLevel("Drop A")}, .catalogue = catalogue, .startIndex = c.start});
+        TutorialHud& hint = *Ui(game).GetTutorialHud();
+        game.Run(0.2f);
+        ASSERT_TRUE(hint.IsActive());
+        EXPECT_EQ(hint.LineShown(), c.start < 2) << "the drawn path only on the first two levels";
+        game.Manager().OnGameInput(c.hitGround);
+        game.Frame();
+        EXPECT_EQ(hint.IsActive(), c.hintStays);
+    }
+}
+
+TEST(ScreenFlowTest, TheButtonsOverTheTruckFollowItOnScreen) {
+    GameHarness game(TwoLevels());
+    GameUIManager& ui = Ui(game);
+    ui.ShowForceCompleteLevelButton();
+    game.Run(0.5f);
+    Transform* point = game.CurrentLevel().GetCompleteButtonAttachPoint();
+    ASSERT_NE(point, nullptr);
+    auto* truck = UiObject(game, "Safe Area/Hud/Truck")->GetComponent<RectTransform>();
+    Vec2 screen = game.session->WorldToScreen(point->Position());
+    EXPECT_NEAR(truck->anchorMin.x * 540.0f, screen.x, 1.0f);
+    EXPECT_NEAR(truck->anchorMin.y * 960.0f, screen.y, 1.0f);
+    EXPECT_EQ(truck->anchorMin.x, truck->anchorMax.x);
+    EXPECT_TRUE(ui.GetInGameHud()->CompleteButtonShown());
+}
+
 TEST(ScreenFlowTest, ALaterLevelOpensUnderTheMenuAndADragOnTheSandStartsPlay) {
     GameHarness game(TwoLevels({}, 1));
     GameUIManager& ui = Ui(game);
