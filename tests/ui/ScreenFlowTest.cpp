@@ -25,6 +25,7 @@
 #include "ui/MainMenuPanel.h"
 #include "ui/Popups.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SmallUi.h"
 
 namespace df {
 namespace {
@@ -248,6 +249,33 @@ TEST(ScreenFlowTest, PurchasesFromTheSettingsSayTheStoreIsMissingAndChangeNothin
         game.Run(3.0f);
         EXPECT_FALSE(blocker.IsShown());
     }
+}
+
+TEST(ScreenFlowTest, AButtonsFaceSinksWhileItIsHeldAndTabletsMoveWhatAsksForIt) {
+    GameHarness game(TwoLevels({}, 1));
+    Ui(game).GetScreenManager().ShowScreen(GameUIManager::ScreenKeySettings, GameUIManager::TransitionKeyInstant, false);
+    game.Run(0.5f);
+    auto* text = UiObject(game, "Settings/Card/Restore/Text")->GetComponent<RectTransform>();
+    float rest = text->anchoredPosition.y;
+    Vec2 at = UiObject(game, "Settings/Card/Restore")->GetComponent<RectTransform>()->ScreenRect().Center();
+    game.Input().Feed({InputEvent::Kind::FingerDown, 0, at, {}});
+    game.Frame();
+    game.Frame();
+    EXPECT_FLOAT_EQ(text->anchoredPosition.y, rest - 6.0f);
+    game.Input().Feed({InputEvent::Kind::FingerCancel, 0, at, {}});
+    game.Frame();
+    game.Frame();
+    EXPECT_FLOAT_EQ(text->anchoredPosition.y, rest);
+
+    struct Case {
+        float aspect;
+        bool tallEnabled;
+        float y;
+    };
+    // Authored y 0, tablet y 40, tall y -40.
+    for (Case c : {Case{768.0f / 1024.0f, false, 40}, Case{768.0f / 1024.0f, true, 40}, Case{540.0f / 1170.0f, true, -40},
+                   Case{540.0f / 1170.0f, false, 0}, Case{540.0f / 960.0f, true, 0}})
+        EXPECT_EQ(AnchoredPositionConfigurator::ConfiguredY(c.aspect, 0, 40, -40, c.tallEnabled), c.y) << c.aspect;
 }
 
 TEST(ScreenFlowTest, TheInteractionBlockerStaysOrGoesByItsTime) {
