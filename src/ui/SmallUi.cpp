@@ -11,6 +11,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
@@ -27,6 +28,10 @@ static const ComponentRegistration<BackgroundClickHandler> kBackgroundClick("Bac
 static const ComponentRegistration<Fadeout> kFadeout("Fadeout", &Fadeout::Describe);
 static const ComponentRegistration<UiWorldAttachment> kAttachment("UiWorldAttachment", &UiWorldAttachment::Describe);
 static const ComponentRegistration<SoundToggle> kSoundToggle("SoundToggle", &SoundToggle::Describe);
+static const ComponentRegistration<ButtonWithPressedContentOffset> kPressedOffset("ButtonWithPressedContentOffset",
+                                                                                &ButtonWithPressedContentOffset::Describe);
+static const ComponentRegistration<AnchoredPositionConfigurator> kAnchoredConfigurator("AnchoredPositionConfigurator",
+                                                                                     &AnchoredPositionConfigurator::Describe);
 static const ComponentRegistration<PanelAppear> kPanelAppear("PanelAppear", &PanelAppear::Describe);
 static const ComponentRegistration<ScreenCanvas> kScreenCanvas("ScreenCanvas", &ScreenCanvas::Describe);
 
@@ -96,6 +101,46 @@ void SoundToggle::RefreshGlobalVolume() {
     GameData* data = GameLogicUtil::ResolveActiveGameData();
     bool on = data ? data->SoundOn() : true;
     AudioMixer::Main().SetFloat("SfxVolume", _forcedDisabled || !on ? AudioMixer::kSilentDb : 0.0f);
+}
+
+void ButtonWithPressedContentOffset::Describe(FieldList<ButtonWithPressedContentOffset>& f) {
+    f("content", &ButtonWithPressedContentOffset::content)("yOffset", &ButtonWithPressedContentOffset::yOffset);
+}
+
+void ButtonWithPressedContentOffset::Awake() {
+    if (!content)
+        if (Transform* first = GetTransform().GetChild(0)) content = &first->GetGameObject();
+    if (GameObject* c = content.Get())
+        if (auto* rt = c->GetComponent<RectTransform>()) _restY = rt->anchoredPosition.y;
+}
+
+void ButtonWithPressedContentOffset::Update() {
+    GameObject* c = content.Get();
+    auto* rt = c ? c->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return;
+    Button* button = GetGameObject().GetComponent<Button>();
+    bool down = button && button->IsPressed() && button->IsInteractable();
+    rt->anchoredPosition.y = _restY + (down ? yOffset : 0.0f);
+}
+
+void AnchoredPositionConfigurator::Describe(FieldList<AnchoredPositionConfigurator>& f) {
+    f("tabletY", &AnchoredPositionConfigurator::tabletY)("tallY", &AnchoredPositionConfigurator::tallY)(
+        "tallAspectEnabled", &AnchoredPositionConfigurator::tallAspectEnabled);
+}
+
+void AnchoredPositionConfigurator::Awake() {
+    auto* rt = GetGameObject().GetComponent<RectTransform>();
+    Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>();
+    if (!rt || !canvas) return;
+    Vec2 screen = canvas->ScreenSize();
+    if (screen.y <= 0.0f) return;
+    rt->anchoredPosition.y = ConfiguredY(screen.x / screen.y, rt->anchoredPosition.y, tabletY, tallY, tallAspectEnabled);
+}
+
+float AnchoredPositionConfigurator::ConfiguredY(float aspect, float authoredY, float tablet, float tall, bool tallEnabled) {
+    if (GameLogicUtil::IsTablet(aspect)) return tablet;
+    if (tallEnabled && GameLogicUtil::IsTallAspect(aspect)) return tall;
+    return authoredY;
 }
 
 void PanelAppear::Describe(FieldList<PanelAppear>& f) { f("duration", &PanelAppear::duration); }

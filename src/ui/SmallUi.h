@@ -74,6 +74,34 @@ private:
     bool _forcedDisabled = false;
 };
 
+/// A button whose content (its `content`, else its first child) sinks by `yOffset` while a
+/// finger holds it down, so the face looks pressed into its shadow.
+class ButtonWithPressedContentOffset : public Component {
+public:
+    Handle<GameObject> content;
+    float yOffset = -8.0f;
+
+    void Awake() override;
+    void Update() override;
+    static void Describe(FieldList<ButtonWithPressedContentOffset>& f);
+
+private:
+    float _restY = 0.0f;
+};
+
+/// Moves its element to another height on tablets (wide screens) or, when asked, on tall ones.
+class AnchoredPositionConfigurator : public Component {
+public:
+    float tabletY = 0.0f;
+    float tallY = 0.0f;
+    bool tallAspectEnabled = false;
+
+    void Awake() override;
+    /// The y for a screen of this aspect (width / height).
+    static float ConfiguredY(float aspect, float authoredY, float tabletY, float tallY, bool tallAspectEnabled);
+    static void Describe(FieldList<AnchoredPositionConfigurator>& f);
+};
+
 /// A card that pops in whenever it is switched on: scale 0.85 to 1 overshooting a little, and
 /// opacity 0 to 1.
 class PanelAppear : public Component {

@@ -25,6 +25,7 @@
 #include "ui/MainMenuPanel.h"
 #include "ui/Popups.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SmallUi.h"
 
 namespace df {
 namespace {
@@ -91,6 +92,41 @@ TEST(ScreenFlowTest, TheFirstLevelOpensInPlayWithTheHintUntilTheFirstDragOnTheSa
     EXPECT_FALSE(ui.IsScreenOpen());
     Dig(game);
     EXPECT_FALSE(ui.GetTutorialHud()->IsActive());
+}
+
+TEST(ScreenFlowTest, OnTheFirstTwoLevelsOnlyADragThatReachesSandPutsTheHintAway) {
+    struct Case {
+        int start;
+        bool hitGround;
+        bool hintStays;
+    };
+    std::vector<std::string> catalogue(4, "Drop A");
+    for (Case c : {Case{0, false, true}, Case{1, false, true}, Case{0, true, false}, Case{2, false, false}, Case{3, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.hitGround ? " on sand" : " beside it"));
+        GameHarness game({.levels = {DropLevel("Drop A")}, .catalogue = catalogue, .startIndex = c.start});
+        TutorialHud& hint = *Ui(game).GetTutorialHud();
+        game.Run(0.2f);
+        ASSERT_TRUE(hint.IsActive());
+        EXPECT_EQ(hint.LineShown(), c.start < 2) << "the drawn path only on the first two levels";
+        game.Manager().OnGameInput(c.hitGround);
+        game.Frame();
+        EXPECT_EQ(hint.IsActive(), c.hintStays);
+    }
+}
+
+TEST(ScreenFlowTest, TheButtonsOverTheTruckFollowItOnScreen) {
+    GameHarness game(TwoLevels());
+    GameUIManager& ui = Ui(game);
+    ui.ShowForceCompleteLevelButton();
+    game.Run(0.5f);
+    Transform* point = game.CurrentLevel().GetCompleteButtonAttachPoint();
+    ASSERT_NE(point, nullptr);
+    auto* truck = UiObject(game, "Safe Area/Hud/Truck")->GetComponent<RectTransform>();
+    Vec2 screen = game.session->WorldToScreen(point->Position());
+    EXPECT_NEAR(truck->anchorMin.x * 540.0f, screen.x, 1.0f);
+    EXPECT_NEAR(truck->anchorMin.y * 960.0f, screen.y, 1.0f);
+    EXPECT_EQ(truck->anchorMin.x, truck->anchorMax.x);
+    EXPECT_TRUE(ui.GetInGameHud()->CompleteButtonShown());
 }
 
 TEST(ScreenFlowTest, ALaterLevelOpensUnderTheMenuAndADragOnTheSandStartsPlay) {
@@ -213,6 +249,33 @@ TEST(ScreenFlowTest, PurchasesFromTheSettingsSayTheStoreIsMissingAndChangeNothin
         game.Run(3.0f);
         EXPECT_FALSE(blocker.IsShown());
     }
+}
+
+TEST(ScreenFlowTest, AButtonsFaceSinksWhileItIsHeldAndTabletsMoveWhatAsksForIt) {
+    GameHarness game(TwoLevels({}, 1));
+    Ui(game).GetScreenManager().ShowScreen(GameUIManager::ScreenKeySettings, GameUIManager::TransitionKeyInstant, false);
+    game.Run(0.5f);
+    auto* text = UiObject(game, "Settings/Card/Restore/Text")->GetComponent<RectTransform>();
+    float rest = text->anchoredPosition.y;
+    Vec2 at = UiObject(game, "Settings/Card/Restore")->GetComponent<RectTransform>()->ScreenRect().Center();
+    game.Input().Feed({InputEvent::Kind::FingerDown, 0, at, {}});
+    game.Frame();
+    game.Frame();
+    EXPECT_FLOAT_EQ(text->anchoredPosition.y, rest - 6.0f);
+    game.Input().Feed({InputEvent::Kind::FingerCancel, 0, at, {}});
+    game.Frame();
+    game.Frame();
+    EXPECT_FLOAT_EQ(text->anchoredPosition.y, rest);
+
+    struct Case {
+        float aspect;
+        bool tallEnabled;
+        float y;
+    };
+    // Authored y 0, tablet y 40, tall y -40.
+    for (Case c : {Case{768.0f / 1024.0f, false, 40}, Case{768.0f / 1024.0f, true, 40}, Case{540.0f / 1170.0f, true, -40},
+                   Case{540.0f / 1170.0f, false, 0}, Case{540.0f / 960.0f, true, 0}})
+        EXPECT_EQ(AnchoredPositionConfigurator::ConfiguredY(c.aspect, 0, 40, -40, c.tallEnabled), c.y) << c.aspect;
 }
 
 TEST(ScreenFlowTest, TheInteractionBlockerStaysOrGoesByItsTime) {
