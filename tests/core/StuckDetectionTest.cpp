@@ -15,7 +15,11 @@
 #include "platform/scene/GameObject.h"
 #include "progress/GameData.h"
 #include "ui/ForceRestartPanel.h"
+#include "sdk/LocalMavlo.h"
+#include "sdk/Mavlo.h"
+#include "sdk/StandInAdvertPanel.h"
 #include "ui/GameUIManager.h"
+#include "ui/InGameHud.h"
 
 namespace df {
 namespace {
@@ -139,6 +143,42 @@ TEST(StuckDetectionTest, ForcedCompletionDropsTheOwedBallsFifteenASecondIntoTheT
     bool filled = game.RunUntil([&] { return level.FinishBucket->GetTotalContactedBalls() >= level.BallsOnStart; }, 6.0f);
     EXPECT_TRUE(filled) << "the filler drops them all into the truck: " << level.FinishBucket->GetTotalContactedBalls()
                         << " of " << level.BallsOnStart;
+}
+
+TEST(StuckDetectionTest, AStalledLevelWithABallInIsCompletedThroughTheAdvertAndTheFiller) {
+    // One ball drops straight into the truck; nine wait in a pocket the player never opens.
+    LevelSpec level{"One In", 10.0f, 3.0f, 4.0f,
+                    {test::SpawnerJson(0, 2.7f, 1, 0, 0.1f, 0), test::SpawnerJson(0, 9, 9, 0, 0.4f, 0.9f),
+                     R"({"name": "Balls Filler", "position": [0, 2.7, 0], "components": [{"type": "ForceCompleteBallsFiller", "ballTemplate": "Balls/Ball"}]})"}};
+    Stuck s(level);
+    Mavlo::Implementation().SetStandInAdverts(true);
+    Level& current = s.game.CurrentLevel();
+    ASSERT_TRUE(s.game.RunUntil([&] { return current.FinishBucket->GetTotalContactedBalls() == 1; }, 3.0f));
+    s.game.Run(1.0f);  // it comes to rest in the truck
+    s.Scratch();
+    InGameHud& hud = *s.game.GetScene().FindObjectOfType<InGameHud>();
+    s.game.Run(4.5f);
+    EXPECT_FALSE(hud.CompleteButtonShown()) << "not before five idle seconds";
+    s.game.Run(0.7f);
+    EXPECT_TRUE(s.Ui().ForceCompleteOffered());
+    EXPECT_TRUE(s.game.Manager().GetForceRestartController().FirstBallCollected());
+    ASSERT_TRUE(hud.CompleteButtonShown());
+    EXPECT_FALSE(s.PanelShown());
+
+    hud.OnCompleteClick();
+    s.game.Frame();
+    StandInAdvertPanel& advert = *s.game.GetScene().FindObjectOfType<StandInAdvertPanel>();
+    ASSERT_TRUE(advert.IsPlaying());
+    s.game.Run(advert.duration + 0.1f);
+    advert.Close();
+    EXPECT_TRUE(s.game.RunUntil([&] { return current.FinishBucket->GetTotalContactedBalls() >= current.BallsOnStart; }, 4.0f))
+        << current.FinishBucket->GetTotalContactedBalls() << " of " << current.BallsOnStart;
+    ASSERT_TRUE(s.game.RunUntil([&] { return current.IsEverythingSettled(); }, 4.0f));
+    Vec3 truck = current.FinishBucket->GetTransform().Position();
+    s.game.Down(0, {truck.x, truck.y + 0.6f});
+    s.game.Up(0, {truck.x, truck.y + 0.6f});
+    EXPECT_TRUE(s.game.RunUntil([&] { return s.game.Manager().GetState() != GameManager::State::Playing; }, 2.0f))
+        << "the filled truck finishes the level";
 }
 
 // Every shipped level: bought completion right at the start, before any digging, fills the truck.
