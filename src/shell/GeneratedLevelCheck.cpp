@@ -21,6 +21,7 @@
 #include "levels/ILevelDefinition.h"
 #include "levels/LevelConfigEntry.h"
 #include "levels/LevelLoader.h"
+#include "shell/LevelChecker.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/scene/GameObject.h"
@@ -34,17 +35,8 @@ namespace {
 /// Frames the check waits at most for the level's hollows to be cut before it looks.
 constexpr int kSetUpFrames = 40;
 
-bool InsideGround(const GroundController& ground, Vec2 p) {
-    ClipperLib::IntPoint point = Utils::Convert::ToIntPoint(p);
-    for (const auto& piece : ground.Grounds())
-        if (const Ground* g = piece.Get(); g && ClipperLib::PointInPolygon(point, g->Path()) == 1) return true;
-    return false;
-}
-
-bool PreCutsPending(const Level& level) {
-    return !level.GetGameObject().GetComponentsInChildren<HoleInGround>().empty() ||
-           !level.GetGameObject().GetComponentsInChildren<LineHoleInGround>().empty();
-}
+using LevelProbe::InsideGround;
+using LevelProbe::PreCutsPending;
 
 std::string Lanes(const Chunk::Connection& c) {
     std::string s;

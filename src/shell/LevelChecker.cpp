@@ -50,18 +50,8 @@ struct BallAtStart {
     Vec2 at;
 };
 
-bool InsideGround(const GroundController& ground, Vec2 p) {
-    ClipperLib::IntPoint point = Utils::Convert::ToIntPoint(p);
-    for (const auto& piece : ground.Grounds())
-        if (const Ground* g = piece.Get(); g && ClipperLib::PointInPolygon(point, g->Path()) == 1) return true;
-    return false;
-}
-
-/// True while the level still has pre-cuts waiting to dig (they remove themselves once done).
-bool PreCutsPending(const Level& level) {
-    return !level.GetGameObject().GetComponentsInChildren<HoleInGround>().empty() ||
-           !level.GetGameObject().GetComponentsInChildren<LineHoleInGround>().empty();
-}
+using LevelProbe::InsideGround;
+using LevelProbe::PreCutsPending;
 
 /// The set-up checks, run on the built level once its pre-cuts are dug.
 void CheckBuiltLevel(const std::string& name, Level* level, const std::vector<BallAtStart>& balls,
@@ -313,6 +303,18 @@ int RunLevelCheck(const LaunchOptions& options, std::ostream& out) {
     }
     auto reports = LevelChecker::CheckCatalogue(catalogue);
     return LevelChecker::Print(reports, LevelChecker::MissingChunks(catalogue), catalogue.chunks.size(), out) ? 0 : 1;
+}
+
+bool LevelProbe::InsideGround(const GroundController& ground, Vec2 p) {
+    ClipperLib::IntPoint point = Utils::Convert::ToIntPoint(p);
+    for (const auto& piece : ground.Grounds())
+        if (const Ground* g = piece.Get(); g && ClipperLib::PointInPolygon(point, g->Path()) == 1) return true;
+    return false;
+}
+
+bool LevelProbe::PreCutsPending(const Level& level) {
+    return !level.GetGameObject().GetComponentsInChildren<HoleInGround>().empty() ||
+           !level.GetGameObject().GetComponentsInChildren<LineHoleInGround>().empty();
 }
 
 }  // namespace df

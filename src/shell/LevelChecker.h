@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "shell/HeadlessPlay.h"
 #include "levels/LevelConfig.h"
 #include "shell/LaunchOptions.h"
@@ -62,5 +63,15 @@ public:
 /// catalogue name or 1-based number), prints the report; exit status 1 when any checked level
 /// failed. With --slack, replays variants of the solutions instead (SolutionSlack.h).
 int RunLevelCheck(const LaunchOptions& options, std::ostream& out);
+
+class GroundController;
+class Level;
+/// What the level checks ask of a built level.
+namespace LevelProbe {
+/// True when p lies inside the sand.
+bool InsideGround(const GroundController& ground, Vec2 p);
+/// True while the level still has pre-cuts waiting to dig (they remove themselves once done).
+bool PreCutsPending(const Level& level);
+}  // namespace LevelProbe
 
 }  // namespace df
