@@ -108,8 +108,8 @@ void CarStandPanel::AnimateBar(float target, float duration) {
     });
 }
 
-void CarStandPanel::Show(CarData& targetCar, bool unlocking, int level, float percent, float previousProgress,
-                         float progress, std::function<void()> onDone) {
+void CarStandPanel::Begin(CarData& targetCar, bool unlocking, int level, float percent, float previousProgress,
+                          std::function<void()> onDone) {
     _steps.clear();
     ++_generation;
     _targetCar = &targetCar;
@@ -124,6 +124,11 @@ void CarStandPanel::Show(CarData& targetCar, bool unlocking, int level, float pe
         model->SetCarVisibility(targetCar.Id, false);
         model->TurnToSide(true);
     }
+}
+
+void CarStandPanel::Show(CarData& targetCar, bool unlocking, int level, float percent, float previousProgress,
+                         float progress, std::function<void()> onDone) {
+    Begin(targetCar, unlocking, level, percent, previousProgress, std::move(onDone));
     // The filler's entrance (appear, fill sound, bump), then the fill itself.
     Wait(1.15f);
     AnimateBar(std::min(progress, MaxPlainProgress), 1.5f);
@@ -138,21 +143,8 @@ void CarStandPanel::Show(CarData& targetCar, bool unlocking, int level, float pe
 
 void CarStandPanel::ShowWithNewCarAnimation(CarData& targetCar, float previousProgress, bool unlocking, int level,
                                             float percent, std::function<void()> onDone) {
-    _steps.clear();
-    ++_generation;
     newCarPanelShowResult.reset();
-    _targetCar = &targetCar;
-    _unlocking = unlocking;
-    carLevel = level;
-    gemIncreaseRate = percent;
-    _onDone = std::move(onDone);
-    GetGameObject().SetActive(true);
-    if (CanvasGroup* g = CarLevelPanel.Get()) g->GetGameObject().SetActive(false);
-    InitSilhouetteGroup(previousProgress);
-    if (CarModelContent* model = carModelContent.Get()) {
-        model->SetCarVisibility(targetCar.Id, false);
-        model->TurnToSide(true);
-    }
+    Begin(targetCar, unlocking, level, percent, previousProgress, std::move(onDone));
     Wait(1.15f);
     AnimateBar(1.0f, 1.5f);
     Wait(0.45f);

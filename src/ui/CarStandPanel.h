@@ -62,6 +62,9 @@ public:
     static void Describe(FieldList<CarStandPanel>& f);
 
 private:
+    /// What both ways of showing the stand start with: the car hidden behind its silhouette at the old progress.
+    void Begin(CarData& targetCar, bool unlocking, int level, float percent, float previousProgress,
+               std::function<void()> onDone);
     /// One step of a timed sequence: returns true when done; dt in real seconds.
     using Step = std::function<bool(float)>;
     void InitSilhouetteGroup(float initialProgress);
