@@ -38,11 +38,11 @@ void AppendHalfCircle(Path& path, IntPoint centre, cInt radius, int64_t n, float
     }
 }
 
-struct Point {
+struct SweepPoint {
     double x, y;
 };
 
-double PointSegmentDistance2(Point p, Point a, Point b) {
+double SweepPointDistance2(SweepPoint p, SweepPoint a, SweepPoint b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
     double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
@@ -53,10 +53,10 @@ double PointSegmentDistance2(Point p, Point a, Point b) {
 
 /// The earliest t in [0, 1] at which a + t * d comes within r of the segment pq (above 1 when it
 /// never does); dd is d's squared length, above zero.
-double FirstContact(Point a, Point d, double dd, Point p, Point q, double r) {
+double SweepFirstContact(SweepPoint a, SweepPoint d, double dd, SweepPoint p, SweepPoint q, double r) {
     double best = 2.0;
     // The round ends: where the path enters the circle around each end point.
-    for (Point c : {p, q}) {
+    for (SweepPoint c : {p, q}) {
         const double fx = a.x - c.x, fy = a.y - c.y;
         const double b = fx * d.x + fy * d.y, k = fx * fx + fy * fy - r * r;
         const double disc = b * b - dd * k;
@@ -79,15 +79,15 @@ double FirstContact(Point a, Point d, double dd, Point p, Point q, double r) {
     return best;
 }
 
-Point World(const IntPoint& p) { return {static_cast<double>(p.X) * 0.01, static_cast<double>(p.Y) * 0.01}; }
+SweepPoint SweepWorldPoint(const IntPoint& p) { return {static_cast<double>(p.X) * 0.01, static_cast<double>(p.Y) * 0.01}; }
 
 }  // namespace
 
 float GroundGeometry::SweepContact(const Path& outline, Vec2 from, Vec2 to, float startReach, float sweepReach) {
     const size_t n = outline.size();
     if (n < 2) return -1.0f;
-    const Point a{from.x, from.y};
-    const Point d{static_cast<double>(to.x) - a.x, static_cast<double>(to.y) - a.y};
+    const SweepPoint a{from.x, from.y};
+    const SweepPoint d{static_cast<double>(to.x) - a.x, static_cast<double>(to.y) - a.y};
     const double r0 = std::max(static_cast<double>(startReach), 0.0), r = std::max(static_cast<double>(sweepReach), 0.0);
     const double reach = std::max(r0, r);
     const double loX = std::min(a.x, a.x + d.x) - reach, hiX = std::max(a.x, a.x + d.x) + reach;
@@ -95,16 +95,16 @@ float GroundGeometry::SweepContact(const Path& outline, Vec2 from, Vec2 to, floa
     const double dd = d.x * d.x + d.y * d.y;
     bool inside = false;
     double first = 2.0;
-    Point p = World(outline[n - 1]);
+    SweepPoint p = SweepWorldPoint(outline[n - 1]);
     for (size_t i = 0; i < n; ++i) {
-        const Point q = World(outline[i]);
+        const SweepPoint q = SweepWorldPoint(outline[i]);
         if ((q.y > a.y) != (p.y > a.y) && a.x < p.x + (a.y - p.y) * (q.x - p.x) / (q.y - p.y)) inside = !inside;
         // Most edges of a long outline lie far from a short sweep: their boxes tell at once.
         const bool away = std::max(p.x, q.x) < loX || std::min(p.x, q.x) > hiX || std::max(p.y, q.y) < loY ||
                           std::min(p.y, q.y) > hiY;
         if (!away) {
-            if (PointSegmentDistance2(a, p, q) <= r0 * r0) return 0.0f;
-            if (dd > 0.0) first = std::min(first, FirstContact(a, d, dd, p, q, r));
+            if (SweepPointDistance2(a, p, q) <= r0 * r0) return 0.0f;
+            if (dd > 0.0) first = std::min(first, SweepFirstContact(a, d, dd, p, q, r));
         }
         p = q;
     }
