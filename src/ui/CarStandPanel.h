@@ -38,6 +38,8 @@ public:
     Handle<CanvasGroup> CarLevelPanel;
     Handle<Label> CarLevelText;
     Handle<Label> CarGemsPercentText;
+    /// The victory screen's badge of the level's gems: it shows once the bar has settled.
+    Handle<GameObject> WinPanelAddedGems;
 
     void Awake() override;
     void Update() override;
@@ -73,6 +75,9 @@ private:
     void AnimateBar(float target, float duration);
     void RunNewCarStep();
     void RefreshStats(int level, float percent);
+    /// The filler's entrance: the pipe rises under the silhouette and starts to pour.
+    void PipeEntrance();
+    void ShowAddedGems();
 
     std::vector<Step> _steps;
     int _generation = 0;
