@@ -101,8 +101,9 @@ void CarModelContent::BuildStage() {
     grains->gravityModifier = 0.35f;
     grains->coneAngle = 16.0f;
     grains->shapeRadius = 0.12f;
-    grains->startColorMin = Color::Hex(0x2ec4b6);
-    grains->startColorMax = Color::Hex(0x7df9ff);
+    // Sand gold: it reads over the cream of the empty silhouette and the teal of the filled one.
+    grains->startColorMin = Color::Hex(0xffc93c);
+    grains->startColorMax = Color::Hex(0xffe7a8);
     auto grainMaterial = std::make_shared<Material>("Particles", "Filler Grains");
     // Alpha, not additive: the film keeps alpha, and added light would vanish on its clear black.
     grainMaterial->SetBlend(BlendMode::Alpha);

@@ -12,6 +12,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
 #include "progress/GameVisualData.h"
@@ -156,6 +157,15 @@ void WinPanel::UpdateGems(int gems) {
 
 void WinPanel::Update() {
     float dt = GetTime().UnscaledDeltaTime();
+    // The stand, the card and the buttons keep their proportions and shrink together to fit a
+    // short or wide window.
+    if (Transform* layout = GetTransform().Find("Layout"))
+        if (auto* rect = layout->GetGameObject().GetComponent<RectTransform>())
+            if (RectTransform* room = rect->ParentRect()) {
+                Vec2 need = rect->Size(), have = room->Size();
+                float s = need.x > 0 && need.y > 0 ? std::min({1.0f, have.x / need.x, have.y / need.y}) : 1.0f;
+                rect->GetTransform().SetLocalScale({std::max(s, 0.1f), std::max(s, 0.1f), 1.0f});
+            }
     if (_starsTime >= 0.0f) {
         _starsTime += dt;
         GameObject* stars[] = {star1.Get(), star2.Get(), star3.Get()};

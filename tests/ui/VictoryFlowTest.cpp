@@ -183,11 +183,11 @@ TEST(VictoryFlowTest, TheButtonsOfTheVictoryScreenLeadOnAsTheyShould) {
         bool restarted;
     };
     const Case cases[] = {
-        {"next level", nullptr, nullptr, "Card/Collect", "Drop B", false},
+        {"next level", nullptr, nullptr, "Layout/Card/Collect", "Drop B", false},
         {"home", nullptr, nullptr, "Home", "Drop B", false},
         {"replay after a two-star win, VIP skipping the advert", nullptr,
-         [](GameHarness& g) { g.Manager().GetData().GetSubscriptionData().OnActivated(); }, "Restart", "Drop A", true},
-        {"the shop, then its close button", nullptr, [](GameHarness& g) { g.Manager().GetData().ChangeGemCount(1000); }, "Shop",
+         [](GameHarness& g) { g.Manager().GetData().GetSubscriptionData().OnActivated(); }, "Layout/Restart", "Drop A", true},
+        {"the shop, then its close button", nullptr, [](GameHarness& g) { g.Manager().GetData().ChangeGemCount(1000); }, "Layout/Shop",
          "Drop B", false},
         {"the city",
          [](MavloGameConfig& c) {
@@ -198,7 +198,7 @@ TEST(VictoryFlowTest, TheButtonsOfTheVictoryScreenLeadOnAsTheyShould) {
              g.Manager().GetData().SetSandCityTeaserShown();
              g.Manager().GetData().ChangeGemCount(5000);
          },
-         "City", "", false},
+         "Layout/City", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +209,7 @@ TEST(VictoryFlowTest, TheButtonsOfTheVictoryScreenLeadOnAsTheyShould) {
         int gems = gm.GetData().GetGemCount();
         WinLevel(game);
         // As a win with a ball short of the three stars would leave it.
-        if (std::string(c.tap) == "Restart") gm.sessionData.StarsForLevel = 2;
+        if (std::string(c.tap) == "Layout/Restart") gm.sessionData.StarsForLevel = 2;
         test::WaitForVictoryButtons(game);
         WinPanel& win = test::VictoryScreen(game);
         Transform* holder = win.GetTransform().Find(c.tap);
@@ -218,7 +218,7 @@ TEST(VictoryFlowTest, TheButtonsOfTheVictoryScreenLeadOnAsTheyShould) {
         LogCapture log;
         test::TapUi(game, test::HolderButton(holder->GetGameObject()));
         EXPECT_EQ(gm.GetData().GetGemCount(), gems + 35) << "taking the way on pays the level";
-        if (std::string(c.tap) == "Shop") {
+        if (std::string(c.tap) == "Layout/Shop") {
             Shop* shop = game.GetScene().GetService<GameUIManager>().GetShop();
             ASSERT_TRUE(game.RunUntil([&] { return shop->GetGameObject().ActiveSelf(); }, 3.0f));
             EXPECT_EQ(shop->CurrentPage(), 1) << "the shop opens on its balls";
