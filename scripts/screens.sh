@@ -141,10 +141,12 @@ shoot_scheme() {
 }
 # One screen or popup, opened by its key, in one window size.
 shoot_screen() {
-    local key=$1 name=$2 w=$3 h=$4
+    local key=$1 name=$2 w=$3 h=$4 frame=60
+    # The victory screen's buttons come once its car stand has filled.
+    [ "$key" = winCommon ] && frame=260
     mkdir -p "$data/screen-$key-$name"
     "$game" --data-dir "$data/screen-$key-$name" --level "Level 3" --screen "$key" --width "$w" --height "$h" \
-        --shot "60:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
+        --shot "$frame:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
 }
 screens=(loading mainMenu tutorial settings shop shop1 shop2 shop3 winCommon winBonus cityTeaser rateApp blocker sandCity)
 export -f shoot_level shoot_hud shoot_key shoot_balls shoot_effect shoot_scheme shoot_screen shoot_car shoot_victory

@@ -336,7 +336,8 @@ void GameUIManager::PreviewVictory(bool bonus) {
     GameManager* gm = GetScene().FindService<GameManager>();
     if (!gm) return;
     SessionData& session = gm->sessionData;
-    session.StarsForLevel = bonus ? 0 : 3;
+    // Two stars: the look shows every button a win can bring, the replay for a third star too.
+    session.StarsForLevel = bonus ? 0 : 2;
     session.LevelGemsReward = GameLogicUtil::EvalBaseRewardForLevel(bonus, 40);
     session.ShowNewCarAnimation = false;
     session.TargetCar = nullptr;
