@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "persistence/ConfigList.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -33,6 +34,8 @@ void CarStandPanel::Describe(FieldList<CarStandPanel>& f) {
     f("silhouetteProgressText", &CarStandPanel::silhouetteProgressText)("carUnlockInfoText", &CarStandPanel::carUnlockInfoText);
     f("CarLevelPanel", &CarStandPanel::CarLevelPanel)("CarLevelText", &CarStandPanel::CarLevelText);
     f("CarGemsPercentText", &CarStandPanel::CarGemsPercentText)("WinPanelAddedGems", &CarStandPanel::WinPanelAddedGems);
+    f("CarFillerAppear", &CarStandPanel::CarFillerAppear)("CarFillerFill", &CarStandPanel::CarFillerFill);
+    f("CarFillerGone", &CarStandPanel::CarFillerGone)("UpgradeBarFilledSound", &CarStandPanel::UpgradeBarFilledSound);
 }
 
 void CarStandPanel::Awake() { GetScene().RegisterService(*this); }
@@ -130,15 +133,23 @@ void CarStandPanel::Begin(CarData& targetCar, bool unlocking, int level, float p
     }
 }
 
+void CarStandPanel::Play(const Handle<AudioSource>& sound) {
+    if (AudioSource* s = sound.Get()) s->Play();
+}
+
 void CarStandPanel::PipeEntrance() {
     Then([this] {
         if (CarModelContent* model = carModelContent.Get()) model->SetPipeVisibility(true);
     });
-    Wait(0.6f);
+    Wait(0.4f);
+    Then([this] { Play(CarFillerAppear); });
+    Wait(0.2f);
     Then([this] {
         if (CarModelContent* model = carModelContent.Get()) model->SetPipeParticles(true);
     });
-    Wait(0.55f);
+    Wait(0.45f);
+    Then([this] { Play(CarFillerFill); });
+    Wait(0.1f);
 }
 
 void CarStandPanel::ShowAddedGems() {
@@ -152,6 +163,7 @@ void CarStandPanel::Show(CarData& targetCar, bool unlocking, int level, float pe
     AnimateBar(std::min(progress, MaxPlainProgress), 1.5f);
     Then([this] {
         if (CarModelContent* model = carModelContent.Get()) model->SetPipeVisibility(false);
+        Play(CarFillerGone);
         if (!_unlocking) RefreshStats(carLevel, gemIncreaseRate);
         ShowAddedGems();
     });
@@ -169,6 +181,7 @@ void CarStandPanel::ShowWithNewCarAnimation(CarData& targetCar, float previousPr
     AnimateBar(1.0f, 1.5f);
     Then([this] {
         if (CarModelContent* model = carModelContent.Get()) model->SetPipeVisibility(false);
+        Play(CarFillerGone);
     });
     Wait(0.45f);
     // The silhouette gives way to the car itself, which turns to face the player.
@@ -179,6 +192,7 @@ void CarStandPanel::ShowWithNewCarAnimation(CarData& targetCar, float previousPr
             model->SetCarVisibility(_targetCar->Id, true);
             model->TurnToSide(false);
         }
+        Play(UpgradeBarFilledSound);
     });
     Wait(0.45f);
     Then([this] { RunNewCarStep(); });
