@@ -156,6 +156,73 @@ Paths GroundGeometry::CutPath(const Path& subject, const Paths& clipPaths) {
     return solution;
 }
 
+namespace {
+
+struct IntBounds {
+    ClipperLib::cInt minX, minY, maxX, maxY;
+};
+
+IntBounds BoundsOf(const Path& path) {
+    IntBounds b{path.front().X, path.front().Y, path.front().X, path.front().Y};
+    for (const ClipperLib::IntPoint& p : path) {
+        b.minX = std::min(b.minX, p.X), b.maxX = std::max(b.maxX, p.X);
+        b.minY = std::min(b.minY, p.Y), b.maxY = std::max(b.maxY, p.Y);
+    }
+    return b;
+}
+
+/// `outer` with its `holes`, cut along y = `at` into its parts below and above the line.
+Paths SplitAcross(const Path& outer, const Paths& holes, ClipperLib::cInt at) {
+    const IntBounds b = BoundsOf(outer);
+    Paths parts;
+    for (const auto& [bottom, top] : {std::pair{b.minY - 1, at}, std::pair{at, b.maxY + 1}}) {
+        const Path window{{b.minX - 1, bottom}, {b.maxX + 1, bottom}, {b.maxX + 1, top}, {b.minX - 1, top}};
+        ClipperLib::Clipper clipper;
+        clipper.StrictlySimple(true);
+        clipper.AddPath(outer, ClipperLib::ptSubject, true);
+        clipper.AddPaths(holes, ClipperLib::ptSubject, true);
+        clipper.AddPath(window, ClipperLib::ptClip, true);
+        Paths side;
+        clipper.Execute(ClipperLib::ctIntersection, side, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        for (Path& p : side) parts.push_back(std::move(p));
+    }
+    return parts;
+}
+
+}  // namespace
+
+Paths GroundGeometry::SplitAtHoles(Paths parts) {
+    auto isHole = [](const Path& p) { return !p.empty() && !ClipperLib::Orientation(p); };
+    // Each round opens at least the hole it cuts through; a cap keeps a damaged outline from
+    // looping for ever (its remaining holes are then left filled, as before any split).
+    for (int round = 0; round < 64 && std::any_of(parts.begin(), parts.end(), isHole); ++round) {
+        const auto hole = std::find_if(parts.begin(), parts.end(), isHole);
+        const ClipperLib::IntPoint inside = hole->front();
+        const auto outer = std::find_if(parts.begin(), parts.end(), [&](const Path& p) {
+            return !isHole(p) && ClipperLib::PointInPolygon(inside, p) != 0;
+        });
+        if (outer == parts.end()) break;
+        Paths holes;
+        for (const Path& p : parts)
+            if (isHole(p) && ClipperLib::PointInPolygon(p.front(), *outer) != 0) holes.push_back(p);
+        const IntBounds h = BoundsOf(*hole);
+        Paths halves = SplitAcross(*outer, holes, (h.minY + h.maxY) / 2);
+        const size_t outerIndex = static_cast<size_t>(outer - parts.begin());
+        Paths next;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i == outerIndex) {
+                if (!halves.empty()) next.push_back(std::move(halves.front()));
+            } else if (!(isHole(parts[i]) && ClipperLib::PointInPolygon(parts[i].front(), parts[outerIndex]) != 0)) {
+                next.push_back(std::move(parts[i]));
+            }
+        }
+        for (size_t i = 1; i < halves.size(); ++i) next.push_back(std::move(halves[i]));
+        parts = std::move(next);
+    }
+    std::erase_if(parts, isHole);
+    return parts;
+}
+
 Paths GroundGeometry::RemoveGravelFromPath(const Path& path, const Paths& gravels) { return CutPath(path, gravels); }
 
 Path GroundGeometry::GravelRect(float startY, float endY) {

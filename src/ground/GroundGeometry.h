@@ -29,6 +29,13 @@ public:
     /// inside.
     static ClipperLib::Paths CutPath(const ClipperLib::Path& subject, const ClipperLib::Paths& clipPaths);
 
+    /// The same sand as `parts` in outlines only: a piece a cut left with a hole in it is cut
+    /// open by a horizontal line through the middle of the hole (again while holes are left), so
+    /// that every piece is one counter-clockwise outline a collider and a face can be made of.
+    /// Pieces without a hole come back as they were, in their order; the halves of a split
+    /// piece take its place (the lower first) and any further parts go to the end.
+    static ClipperLib::Paths SplitAtHoles(ClipperLib::Paths parts);
+
     /// Where along a sweep from `from` to `to` (world units) a circle first touches `outline`
     /// (integer units), as a fraction of the way: 0 when it starts inside it or within
     /// `startReach` of an edge, else the first point within `sweepReach` of an edge; negative

@@ -88,6 +88,20 @@ TEST(DiggingTest, ATapCutsAnEighteenPointDiscAndSplitsTheStrip) {
     EXPECT_TRUE(game.IsSand({at.x + 0.65f, at.y}));
 }
 
+TEST(DiggingTest, ASmallHoleInTheMiddleOfAStripTakesItsSand) {
+    // A pit or a small drill cuts discs smaller than a strip is high: the strip is left around
+    // the hole, and that hole must stay empty.
+    Sand sand;
+    LevelScene& game = sand.game;
+    const double area = game.SandArea();
+    const Vec2 at{0.2f, kStripMid};
+    game.Ground().CutHole(at, 0.25f, false);
+    EXPECT_FALSE(game.IsSand(at));
+    EXPECT_TRUE(game.IsSand({at.x + 0.35f, at.y + 0.1f}));
+    EXPECT_NEAR(area - game.SandArea(), 3.14159265 * 0.25 * 0.25, 0.01);
+    for (const auto& path : game.SandPaths()) EXPECT_TRUE(ClipperLib::Orientation(path)) << "a piece made of a hole";
+}
+
 TEST(DiggingTest, ACutRebuildsOnlyThePiecesItTouches) {
     Sand sand;
     std::vector<int> before = sand.RefreshCounts();

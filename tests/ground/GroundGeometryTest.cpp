@@ -178,6 +178,40 @@ TEST(GroundCutTest, CutWhollyInsideLeavesTheOutlineAndAHolePath) {
     EXPECT_DOUBLE_EQ(ClipperLib::Area(hole), -ClipperLib::Area(cutter));
 }
 
+TEST(GroundCutTest, PiecesLeftWithHolesAreCutOpenAcrossThem) {
+    // Small discs wholly inside pieces, as a pit or a small drill cuts them in the middle of a
+    // strip: what is left must be outlines only (a hole path made a piece of its own would be
+    // sand again), covering the same sand, with nothing where the discs were.
+    struct Case {
+        const char* name;
+        Paths pieces;
+        std::vector<IntPoint> discs;
+    };
+    const std::vector<Case> cases = {
+        {"one hole", {Rect(0, 0, 1000, 200)}, {{500, 100}}},
+        {"two holes side by side", {Rect(0, 0, 1000, 200)}, {{250, 100}, {750, 90}}},
+        {"two holes one above the other", {Rect(0, 0, 400, 1000)}, {{200, 250}, {200, 750}}},
+        {"a hole in the second piece only", {Rect(0, 0, 1000, 200), Rect(0, 300, 1000, 500)}, {{500, 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paths discs;
+        for (IntPoint at : c.discs) discs.push_back(GroundGeometry::GetCutterTouchPath(at, at, 30));
+        Paths cut;
+        for (const Path& piece : c.pieces)
+            for (Path& p : GroundGeometry::CutPath(piece, discs)) cut.push_back(std::move(p));
+        const double sand = TotalArea(cut);  // outlines less holes
+        const Paths split = GroundGeometry::SplitAtHoles(cut);
+        for (const Path& p : split) EXPECT_TRUE(ClipperLib::Orientation(p)) << "only outlines are left";
+        EXPECT_NEAR(TotalArea(split), sand, 10.0);  // the new corners on the cut line round to a unit
+        for (IntPoint at : c.discs)
+            for (const Path& p : split) EXPECT_EQ(ClipperLib::PointInPolygon(at, p), 0) << "sand where a disc was";
+    }
+    // Pieces without holes come back untouched and in their order.
+    const Paths plain = {Rect(0, 0, 100, 50), Rect(0, 60, 100, 90)};
+    EXPECT_EQ(GroundGeometry::SplitAtHoles(plain), plain);
+}
+
 bool HasRepeatedVertex(const Path& path) {
     std::vector<std::pair<ClipperLib::cInt, ClipperLib::cInt>> points;
     for (const IntPoint& p : path) points.emplace_back(p.X, p.Y);
