@@ -287,12 +287,17 @@ class Chunk:
         for side in (-1, 1):
             self.bar(side * HALF, y + 0.3 + (HALF - 1.6) * SLOPE, side * 1.6, y + 0.3, 0.35, base="Ledge")
 
-    def button(self, x, y, target, name="Button"):
-        """A press button in a niche of its own; the first ball on its cap sets off `target`."""
+    def button(self, x, y, target, name="Button", drop_to=None):
+        """A press button in a niche of its own; the first ball on its cap sets off `target`.
+        The button leans to the right so the balls press it and roll on instead of lying on the
+        cap; `drop_to` opens a short drop from its low end down to that height."""
         self.nodes.append({"name": name, "template": "Devices/Press Button", "position": [r3(x), r3(y), 0],
+                           "rotation": [0, 0, -15],
                            "children": [{"name": "Cap", "components": [{"type": "PressButton", "Target": {"ref": target}}]}]})
         self.nodes.append({"name": name + " Niche", "position": [r3(x), r3(y + 0.17), 0],
                            "components": [{"type": "HoleInGround", "radius": 0.62}]})
+        if drop_to is not None:
+            self.tunnel(x + 0.8, y - 0.1, x + 0.8, drop_to, 0.6, base=name + " Drop")
 
     def scales(self, x, y, balls=8):
         self.nodes.append({"name": "Scales", "template": "Devices/Scales", "position": [r3(x), r3(y), 0],
@@ -770,10 +775,10 @@ def _(c):
 def _(c):
     c.tunnel(0, 9.6, 0, 6.6, 0.8)
     c.static_plank(-1.9, 7.4, -18, 2.6)
-    c.button(0, 6.4, "Door")
+    c.button(0, 6.4, "Door", drop_to=5.6)
     c.door_ledges(5.4)
     c.door(0, 5.4)
-    c.tunnel(0, 4.6, 0, 1.2, 0.9)
+    c.tunnel(0, 4.6, 0, 1.2, 1.2)
     c.bar(-4.5, 3.6, -1.4, 1.4)
     c.bar(4.5, 3.6, 1.4, 1.4)
 
@@ -782,10 +787,10 @@ def _(c):
        flip=False)
 def _(c):
     c.tunnel(0, 10.6, 0, 8.4, 0.8)
-    c.button(0, 8.8, "Door")
+    c.button(0, 8.8, "Door", drop_to=8.0)
     c.door_ledges(7.8)
     c.door(0, 7.8)
-    c.tunnel(0, 7.0, 0, 5.0, 0.9)
+    c.tunnel(0, 7.0, 0, 5.0, 1.2)
     c.gravel(3.65, 0.7)
     c.bomb(0, 4.6)
 
@@ -794,11 +799,11 @@ def _(c):
        exit="M", flip=False)
 def _(c):
     c.tunnel(0, 9.6, 0, 6.6, 0.8)
-    c.button(0, 6.4, "Door")
+    c.button(0, 6.4, "Door", drop_to=5.6)
     c.pit(-2.8, 7.8)
     c.door_ledges(5.4)
     c.door(0, 5.4)
-    c.tunnel(0, 4.6, 0, 1.2, 0.9)
+    c.tunnel(0, 4.6, 0, 1.2, 1.2)
     c.bar(-4.5, 3.4, -1.4, 1.4)
     c.bar(4.5, 3.4, 1.4, 1.4)
 
@@ -806,14 +811,14 @@ def _(c):
 @chunk("Chunk Two Doors", 14, "Two doors one below the other, each under its own button: the balls open the upper, then the lower.",
        exit="M", flip=False)
 def _(c):
-    c.button(0, 11.6, "Door Upper", "Button Upper")
+    c.button(0, 11.6, "Door Upper", "Button Upper", drop_to=10.8)
     c.door_ledges(10.6)
     c.door(0, 10.6, "Door Upper")
-    c.tunnel(0, 9.8, 0, 7.4, 0.8)
-    c.button(0, 6.0, "Door Lower", "Button Lower")
+    c.tunnel(0, 9.8, 0, 7.4, 1.2)
+    c.button(0, 6.0, "Door Lower", "Button Lower", drop_to=5.2)
     c.door_ledges(5.0)
     c.door(0, 5.0, "Door Lower")
-    c.tunnel(0, 4.2, 0, 1.2, 0.9)
+    c.tunnel(0, 4.2, 0, 1.2, 1.2)
     c.bar(-4.5, 3.2, -1.4, 1.4)
     c.bar(4.5, 3.2, 1.4, 1.4)
 
@@ -830,6 +835,7 @@ def _(c):
 def _(c):
     c.tunnel(-1.4, 10.6, -1.4, 9.8, 0.7)
     c.button(-1.4, 9.2, "Door")
+    c.tunnel(-0.6, 9.0, 0.9, 8.4, 0.6, base="Button Drop")  # the balls off the button wake the big ball
     c.big_ball(1.6, 8.2)
     c.door(1.6, 7.4)
     c.tunnel(1.6, 6.6, 1.6, 4.6, 0.8)

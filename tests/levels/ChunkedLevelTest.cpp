@@ -238,7 +238,7 @@ struct ChunkShape {
     };
     float height = 0;
     Chunk::Connection enter, exit;
-    std::vector<Box> stone;  // rock, fixed planks, splitters
+    std::vector<Box> stone;  // rock, fixed planks, splitters, button caps
     std::vector<Bomb> bombs;
     std::vector<std::pair<float, float>> gravel;  // bottom, top
     std::vector<std::pair<std::string, Vec2>> balls;
@@ -293,10 +293,12 @@ ChunkShape ReadShape(const Template& t) {
         const nlohmann::json* box = FindComponent(n, "BoxCollider2D");
         const nlohmann::json* look = FindComponent(n, "MeshRenderer");
         // The chunk's own fixed shapes: rock, fixed planks and splitter bars (every ball bumps
-        // into them). A device's parts are left out: a button's cap is there to be landed on.
+        // into them), and the caps of buttons (the balls after the first must roll off). The
+        // rest of a device is left out: it moves, or it is no place a ball comes to.
         std::string materials = look && look->contains("materials") ? (*look)["materials"].dump() : "";
         bool fixedShape = (look && look->value("mesh", "") == "Rock Block") ||
-                     materials.find("Plank Static") != std::string::npos || materials.find("Splitter") != std::string::npos;
+                          materials.find("Plank Static") != std::string::npos ||
+                          materials.find("Splitter") != std::string::npos || FindComponent(n, "PressButton");
         if (box && !f.moves && !box->value("isTrigger", false) && fixedShape) {
             Vec2 size{1, 1};
             if (box->contains("size")) size = {(*box)["size"][0].get<float>(), (*box)["size"][1].get<float>()};
@@ -380,7 +382,7 @@ std::vector<std::string> ChunkFaults(const ChunkShape& shape) {
                 if (run > longest) longest = run, at = p;
             }
             if (longest > kWidestFlat)
-                faults.push_back(box.name + " is flat stone a ball can rest on, " + std::to_string(longest).substr(0, 4) +
+                faults.push_back(box.name + " is flat enough for balls to rest on, " + std::to_string(longest).substr(0, 4) +
                                  " wide" + At(at));
         }
     }
@@ -424,7 +426,7 @@ TEST(ChunkedLevelTest, ChunkChecksFindStoneInALaneAFlatShelfAndAShortBlast) {
          R"({"Left": true, "Middle": true, "Right": true})", ""},
         {"a level shelf", R"([{"name": "Shelf", "position": [0, 5, 0], "scale": [4, 0.3, 1],
             "components": [{"type": "BoxCollider2D"}, {"type": "MeshRenderer", "mesh": "Rock Block"}]}])",
-         R"({"Left": true, "Middle": true, "Right": true})", "Shelf is flat stone"},
+         R"({"Left": true, "Middle": true, "Right": true})", "Shelf is flat enough"},
         {"stone across an open lane", R"([{"name": "Lid", "position": [0, 9.6, 0], "rotation": [0, 0, 20], "scale": [2, 0.3, 1],
             "components": [{"type": "BoxCollider2D"}, {"type": "MeshRenderer", "mesh": "Rock Block"}]}])",
          R"({"Left": true, "Middle": true, "Right": true})", "top middle lane is open but stone"},
