@@ -574,14 +574,14 @@ def _(c):
 
 # ===== bombs and drills ======================================================================
 
-@chunk("Chunk Bomb 1", 9, "A gravel band nobody can dig through, and a bomb on it: hit the bomb with a ball and it blasts a way.")
+@chunk("Chunk Bomb 1", 9, "A gravel band nobody can dig through, and a bomb on it: stone shelves roll the balls into the bomb, and its blast opens the way.")
 def _(c):
     c.gravel(4.4, 0.8)
     c.bomb(0.0, 5.4)
     c.bomb_shelves(5.0, [0.0])
 
 
-@chunk("Chunk Bomb 2", 10, "Two bombs on a gravel band, left and right: blow one, or both to let more through.")
+@chunk("Chunk Bomb 2", 10, "Two bombs on a gravel band, left and right, stone shelves rolling the balls to them: blow one, or both to let more through.")
 def _(c):
     c.gravel(4.6, 0.8)
     c.bomb(-2.6, 5.6)
@@ -606,7 +606,7 @@ def _(c):
         c.bomb_shelves(y + 0.6, [0.0])
 
 
-@chunk("Chunk Drill", 11, "A gravel band across the chunk and a drill over it: knock the drill and it bores the way down.")
+@chunk("Chunk Drill", 11, "A gravel band across the chunk and a drill over it: knock the drill and it bores the way down, and the shelves roll every ball to its shaft.")
 def _(c):
     c.gravel(4.6, 1.8)
     c.drill(0.0, 7.2)
