@@ -282,10 +282,11 @@ class Chunk:
                            "components": [{"type": "LineHoleInGround", "Length": 2.0, "Thickness": 0.42}]})
 
     def door_ledges(self, y):
-        """Stone ledges from both sides down to a door at height y, their low ends just over its
-        wings (which slide beneath them when it opens), so balls on them roll onto the door."""
+        """Stone ledges from both sides down to a door at height y, their low ends over its wings
+        (which slide beneath them when it opens) and inside the gap it opens, so the balls on
+        them roll onto the door and drop through it, never onto a wing pulled back."""
         for side in (-1, 1):
-            self.bar(side * HALF, y + 0.3 + (HALF - 1.6) * SLOPE, side * 1.6, y + 0.3, 0.35, base="Ledge")
+            self.bar(side * HALF, y + 0.3 + (HALF - 1.15) * SLOPE, side * 1.15, y + 0.3, 0.35, base="Ledge")
 
     def button(self, x, y, target, name="Button", drop_to=None):
         """A press button in a niche of its own; the first ball on its cap sets off `target`.
@@ -514,7 +515,10 @@ def _(c):
 @chunk("Chunk Hinged Plank", 10, "A plank on a hinge closes the middle lane; the first ball over the sensor swings it open.",
        exit="M")
 def _(c):
-    c.tunnel(0, 7.8, 0, 5.4, 1.0)
+    # The way in leads through the gate's sensor, high over its hinge, and the gate gets a
+    # hollow to swing up in: sand over it would hold it shut.
+    c.tunnel(0, 9.2, -1.1, 6.9, 0.8)
+    c.cave(-1.1, 4.3, 2.5, "Gate Sweep")
     c.bar(-4.5, 5.1, -0.9, 4.2, 0.35, base="Ledge")
     c.bar(4.5, 4.97, 1.4, 4.2, 0.35, base="Ledge")
     c.gate(-1.1, 4.3)
@@ -705,8 +709,9 @@ def _(c):
 @chunk("Chunk Big Ball", 9, "A big ball waits over a splitter bar: wake it and it bursts on the bar into sixteen balls.")
 def _(c):
     c.big_ball(0.0, 6.6)
-    c.tunnel(0, 5.6, 0, 3.6, 0.7)
+    c.tunnel(0, 5.9, 0, 3.9, 1.3)  # wide enough for the big ball
     c.splitter(0.0, 3.2, 1.6, 20)
+    c.tunnel(-0.5, 3.3, -2.2, 2.2, 0.7, base="Run-off")
 
 
 @chunk("Chunk ZigZag Big Balls", 13, "Two big balls on zigzag shelves, each rolling onto a splitter at the shelf's end.")
@@ -814,7 +819,7 @@ def _(c):
     c.button(0, 11.6, "Door Upper", "Button Upper", drop_to=10.8)
     c.door_ledges(10.6)
     c.door(0, 10.6, "Door Upper")
-    c.tunnel(0, 9.8, 0, 7.4, 1.2)
+    c.tunnel(0.6, 10.1, -0.3, 7.4, 0.8)  # from under the upper gap onto the lower button's cap
     c.button(0, 6.0, "Door Lower", "Button Lower", drop_to=5.2)
     c.door_ledges(5.0)
     c.door(0, 5.0, "Door Lower")
@@ -838,8 +843,9 @@ def _(c):
     c.tunnel(-0.6, 9.0, 0.9, 8.4, 0.6, base="Button Drop")  # the balls off the button wake the big ball
     c.big_ball(1.6, 8.2)
     c.door(1.6, 7.4)
-    c.tunnel(1.6, 6.6, 1.6, 4.6, 0.8)
+    c.tunnel(1.6, 6.9, 1.6, 4.7, 1.3)  # wide enough for the big ball
     c.splitter(1.6, 4.0, 1.6, 20)
+    c.tunnel(1.1, 3.9, -0.4, 2.9, 0.7, base="Run-off")
 
 
 @chunk("Chunk Teleport Container", 11, "A crate of balls over an open drop: dig it loose and it bursts at the bottom, right in a teleport's mouth.")
