@@ -402,7 +402,11 @@ def _(c):
 def _(c):
     c.bar(0, 6.0, -1.5, 3.6, 0.35, base="Wedge")
     c.bar(0, 6.0, 1.5, 3.6, 0.35, base="Wedge")
-    c.pocket(0, 7.05, 6, r=0.9)
+    # The pocket sits on the wedge's tip and a channel runs down each face, so what falls in
+    # here is parted at once instead of lying in the pocket.
+    c.pocket(0, 6.9, 6, r=0.85)
+    c.tunnel(-0.5, 5.7, -1.8, 3.4, 0.6, base="Face")
+    c.tunnel(0.5, 5.7, 1.8, 3.4, 0.6, base="Face")
 
 
 @chunk("Chunk Horizontal Bars", 10, "Staggered stone bars: weave the channel between them from one gap to the next.")
