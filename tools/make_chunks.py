@@ -282,11 +282,12 @@ class Chunk:
                            "components": [{"type": "LineHoleInGround", "Length": 2.0, "Thickness": 0.42}]})
 
     def door_ledges(self, y):
-        """Stone ledges from both sides down to a door at height y, their low ends over its wings
-        (which slide beneath them when it opens) and inside the gap it opens, so the balls on
-        them roll onto the door and drop through it, never onto a wing pulled back."""
+        """Stone ledges from both sides down to a door at height y, their low ends just over the
+        ends of its wings (which slide beneath them when it opens), so balls on them roll onto
+        the door. They stop short of the gap it opens: a channel must pass round the button
+        between them."""
         for side in (-1, 1):
-            self.bar(side * HALF, y + 0.3 + (HALF - 1.15) * SLOPE, side * 1.15, y + 0.3, 0.35, base="Ledge")
+            self.bar(side * HALF, y + 0.3 + (HALF - 1.6) * SLOPE, side * 1.6, y + 0.3, 0.35, base="Ledge")
 
     def button(self, x, y, target, name="Button", drop_to=None):
         """A press button in a niche of its own; the first ball on its cap sets off `target`.
