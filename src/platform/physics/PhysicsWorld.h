@@ -97,6 +97,9 @@ public:
 
     /// Pushes every moved transform and changed shape into Box2D now.
     void SyncTransforms();
+    /// Rebuilds the colliders whose shape changed, as every query does first; moved transforms
+    /// wait for the step (or SyncTransforms).
+    void RebuildChangedShapes() { FlushDirty(); }
 
     /// Bodies Box2D holds (own static bodies of colliders included).
     int BodyCount() const;
