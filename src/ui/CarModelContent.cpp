@@ -64,7 +64,8 @@ void CarModelContent::BuildStage() {
         cam->clearFlags = Camera::ClearFlags::Color;
         cam->backgroundColor = {0, 0, 0, 0};
         cam->cullingMask = 1u << layer;
-        texture = std::make_shared<Texture>(kFilmWidth, kFilmHeight);
+        // Its white film is laid out only when something reads it: a headless play never does.
+        texture = Texture::Lazy(kFilmWidth, kFilmHeight, [] { return TexturePtr(); });
         texture->name = name;
         cam->targetTexture = texture;
         object->SetActive(false);
