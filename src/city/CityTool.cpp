@@ -18,19 +18,19 @@
 namespace df {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
-Json LockJson(const std::optional<CitySlotItemLockInfo>& lock) {
+OrderedJson LockJson(const std::optional<CitySlotItemLockInfo>& lock) {
     if (!lock) return nullptr;
     static const char* const names[] = {"ReachLevel", "ReachConstructionLevel", "HaveVipSubscription"};
     int type = static_cast<int>(lock->LockType);
-    return Json{{"LockType", type >= 0 && type < 3 ? Json(names[type]) : Json(type)}, {"Value0", lock->Value0}};
+    return OrderedJson{{"LockType", type >= 0 && type < 3 ? OrderedJson(names[type]) : OrderedJson(type)}, {"Value0", lock->Value0}};
 }
 
-Json SlotConfigJson(const CitySlotConfig& slot) {
-    Json items = Json::array();
+OrderedJson SlotConfigJson(const CitySlotConfig& slot) {
+    OrderedJson items = OrderedJson::array();
     for (const CityItemConfig& item : slot.Items) {
-        Json levels = Json::array();
+        OrderedJson levels = OrderedJson::array();
         for (const CityItemLevelConfig& l : item.Levels)
             levels.push_back({{"Price", l.Price},
                               {"ConstructionPoints", l.ConstructionPoints},
@@ -76,13 +76,13 @@ bool SaveClock(const std::string& file, std::ostream& err) {
 
 }  // namespace
 
-Json CityTool::ConfigToJson(const CityConfig& config) {
-    Json areas = Json::array();
+OrderedJson CityTool::ConfigToJson(const CityConfig& config) {
+    OrderedJson areas = OrderedJson::array();
     for (const CityAreaConfig& area : config.Areas) {
-        Json slots = Json::array(), decorations = Json::array();
+        OrderedJson slots = OrderedJson::array(), decorations = OrderedJson::array();
         for (const CitySlotConfig& slot : area.Slots) slots.push_back(SlotConfigJson(slot));
         for (const CityDecorationConfig& d : area.Decorations) {
-            Json levels = Json::array();
+            OrderedJson levels = OrderedJson::array();
             for (const CityDecorationLevelConfig& l : d.Levels)
                 levels.push_back({{"ConstructionPoints", l.ConstructionPoints}, {"LockInfo", LockJson(l.LockInfo)}});
             decorations.push_back({{"Id", d.Id}, {"Levels", levels}});
@@ -90,7 +90,7 @@ Json CityTool::ConfigToJson(const CityConfig& config) {
         areas.push_back({{"Id", area.Id}, {"Slots", slots}, {"Decorations", decorations}});
     }
     const CommonLevelConfigRemote& levels = config.ConstructionLevelConfig;
-    Json strategy = nullptr;
+    OrderedJson strategy = nullptr;
     if (levels.FurtherStrategy)
         strategy = {{"CapBase", levels.FurtherStrategy->CapBase},
                     {"CapIncrement", levels.FurtherStrategy->CapIncrement}};
@@ -98,11 +98,11 @@ Json CityTool::ConfigToJson(const CityConfig& config) {
             {"ConstructionLevelConfig", {{"ManualLevels", levels.ManualLevels}, {"FurtherStrategy", strategy}}}};
 }
 
-Json CityTool::StateToJson(const CityData& city) {
+OrderedJson CityTool::StateToJson(const CityData& city) {
     const CommonLevelData& construction = city.GetConstructionLevel();
-    Json areas = Json::array();
+    OrderedJson areas = OrderedJson::array();
     for (const auto& area : city.GetAreas().GetItems()) {
-        Json slots = Json::array(), decorations = Json::array();
+        OrderedJson slots = OrderedJson::array(), decorations = OrderedJson::array();
         for (const auto& d : area->decorations.GetItems())
             decorations.push_back(
                 {{"id", d->id},
@@ -110,9 +110,9 @@ Json CityTool::StateToJson(const CityData& city) {
                  {"maxLevel", d->maxLevel},
                  {"locked", d->IsLocked()},
                  {"nextConstructionPoints",
-                  d->GetNextLevelConfig() ? Json(d->GetNextLevelConfig()->ConstructionPoints) : Json(nullptr)}});
+                  d->GetNextLevelConfig() ? OrderedJson(d->GetNextLevelConfig()->ConstructionPoints) : OrderedJson(nullptr)}});
         for (const auto& slot : area->slots.GetItems()) {
-            Json items = Json::array();
+            OrderedJson items = OrderedJson::array();
             for (const auto& item : slot->items.GetItems())
                 items.push_back(
                     {{"id", item->id},
@@ -121,7 +121,7 @@ Json CityTool::StateToJson(const CityData& city) {
                      {"maxLevel", item->maxLevel},
                      {"locked", item->IsLocked()},
                      {"vipLocked", item->IsVipLocked()},
-                     {"nextPrice", item->GetNextLevelConfig() ? Json(item->GetBuyOrUpgradePrice()) : Json(nullptr)}});
+                     {"nextPrice", item->GetNextLevelConfig() ? OrderedJson(item->GetBuyOrUpgradePrice()) : OrderedJson(nullptr)}});
             slots.push_back({{"id", slot->id},
                              {"nameKey", slot->nameKey},
                              {"idleIncome", slot->CalculateIdleIncome()},
@@ -173,7 +173,7 @@ int CityTool::Run(const Request& request, std::ostream& out, std::ostream& err) 
     };
 
     int status = 0;
-    Json result = nullptr;
+    OrderedJson result = nullptr;
     if (request.action == "buy" || request.action == "upgrade") {
         if (a.size() == 2 && a[0] == "decoration" && request.action == "upgrade") {
             std::optional<int> id = ParseInt(a[1]);
@@ -237,7 +237,7 @@ int CityTool::Run(const Request& request, std::ostream& out, std::ostream& err) 
         }
     } else if (request.action == "collect") {
         int total = 0;
-        Json slots = Json::array();
+        OrderedJson slots = OrderedJson::array();
         for (const auto& areaData : city.GetAreas().GetItems())
             for (const auto& slot : areaData->slots.GetItems())
                 if (slot->IsIdleIncomeReadyToCollect()) {
@@ -251,7 +251,7 @@ int CityTool::Run(const Request& request, std::ostream& out, std::ostream& err) 
         status = 2;
     }
 
-    Json dump = {{"now", Clock::NowUnixSeconds()}, {"gems", game.GetGemCount()}, {"level", game.GetLevel()}};
+    OrderedJson dump = {{"now", Clock::NowUnixSeconds()}, {"gems", game.GetGemCount()}, {"level", game.GetLevel()}};
     if (!request.action.empty()) dump["result"] = result;
     dump["state"] = StateToJson(city);
     dump["config"] = ConfigToJson(city.GetConfig());

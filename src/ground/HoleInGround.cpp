@@ -10,7 +10,7 @@
 
 namespace df {
 
-static const ComponentRegistration<HoleInGround> kHole("HoleInGround", &HoleInGround::Describe);
+static const ComponentRegistration<HoleInGround> kHoleInGround("HoleInGround", &HoleInGround::Describe);
 static const ComponentRegistration<LineHoleInGround> kLine("LineHoleInGround", &LineHoleInGround::Describe);
 
 GroundController* FindLevelGround(const Component& c) {

@@ -12,7 +12,7 @@
 namespace df {
 namespace {
 
-MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f) {
+MaterialPtr ArtLit(Color light, Color shadow, float curvature = 0.5f) {
     return ToonMaterial(light, shadow, curvature, 0.3f, true);
 }
 
@@ -163,15 +163,15 @@ void DeviceArt::Register() {
     RenderLibrary::RegisterMesh("Shaded Disc", Disc());
     RenderLibrary::RegisterMesh("Swirl", Swirl());
 
-    RenderLibrary::RegisterMaterial("Device Metal", Lit(Color::Hex(0x6b7a90), Color::Hex(0x2e3440)));
-    RenderLibrary::RegisterMaterial("Device Paint", Lit(Color::White(), Color::Hex(0x9aa5b1), 0.6f));
+    RenderLibrary::RegisterMaterial("Device Metal", ArtLit(Color::Hex(0x6b7a90), Color::Hex(0x2e3440)));
+    RenderLibrary::RegisterMaterial("Device Paint", ArtLit(Color::White(), Color::Hex(0x9aa5b1), 0.6f));
     RenderLibrary::RegisterMaterial("Device Flat", FlatMaterial(Color::White()));
-    RenderLibrary::RegisterMaterial("Fan Housing", Lit(Color::Hex(0x48cae4), Color::Hex(0x0077b6)));
-    RenderLibrary::RegisterMaterial("Speed Strip", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
+    RenderLibrary::RegisterMaterial("Fan Housing", ArtLit(Color::Hex(0x48cae4), Color::Hex(0x0077b6)));
+    RenderLibrary::RegisterMaterial("Speed Strip", ArtLit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
     RenderLibrary::RegisterMaterial("Chevron", FlatMaterial(Color::Hex(0xffd60a)));
-    RenderLibrary::RegisterMaterial("Trampoline Bed", Lit(Color::Hex(0xff4d6d), Color::Hex(0xa4133c), 0.7f));
-    RenderLibrary::RegisterMaterial("Trampoline Frame", Lit(Color::Hex(0x3a86ff), Color::Hex(0x1d3f8a)));
-    RenderLibrary::RegisterMaterial("Spring", Lit(Color::Hex(0xe9ecef), Color::Hex(0x868e96), 0.8f));
+    RenderLibrary::RegisterMaterial("Trampoline Bed", ArtLit(Color::Hex(0xff4d6d), Color::Hex(0xa4133c), 0.7f));
+    RenderLibrary::RegisterMaterial("Trampoline Frame", ArtLit(Color::Hex(0x3a86ff), Color::Hex(0x1d3f8a)));
+    RenderLibrary::RegisterMaterial("Spring", ArtLit(Color::Hex(0xe9ecef), Color::Hex(0x868e96), 0.8f));
     // Each teleport pair shares one colour, entrance and exit alike.
     RenderLibrary::RegisterMaterial("Portal Violet", FlatMaterial(Color::Hex(0xc77dff)));
     RenderLibrary::RegisterMaterial("Portal Violet Glow", FlatMaterial(Color::Hex(0xc77dff, 0.9f), BlendMode::Additive));
@@ -181,8 +181,8 @@ void DeviceArt::Register() {
     RenderLibrary::RegisterMaterial("Portal Orange Glow", FlatMaterial(Color::Hex(0xff9f1c, 0.9f), BlendMode::Additive));
     RenderLibrary::RegisterMaterial("Portal Hole", FlatMaterial(Color::Hex(0x14082b)));
     RenderLibrary::RegisterMaterial("Portal Light", FlatMaterial(Color::Hex(0xfff3d6)));
-    RenderLibrary::RegisterMaterial("Spikes", Lit(Color::White(), Color::Hex(0x8f99a3), 0.6f));
-    RenderLibrary::RegisterMaterial("Gate", Lit(Color::Hex(0xffb703), Color::Hex(0xb06d00)));
+    RenderLibrary::RegisterMaterial("Spikes", ArtLit(Color::White(), Color::Hex(0x8f99a3), 0.6f));
+    RenderLibrary::RegisterMaterial("Gate", ArtLit(Color::Hex(0xffb703), Color::Hex(0xb06d00)));
     RenderLibrary::RegisterMaterial("Sensor", FlatMaterial(Color::Hex(0x16c45a)));
     RenderLibrary::RegisterMaterial("Sensor Fill", FlatMaterial(Color::Hex(0x52ffb8, 0.4f), BlendMode::Alpha));
 }

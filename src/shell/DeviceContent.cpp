@@ -12,7 +12,7 @@
 namespace df {
 namespace {
 
-MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f, float specular = 0.25f) {
+MaterialPtr DeviceLit(Color light, Color shadow, float curvature = 0.5f, float specular = 0.25f) {
     return ToonMaterial(light, shadow, curvature, specular, true);
 }
 
@@ -62,7 +62,7 @@ MeshPtr Cylinder(int segments = 20) {
 }
 
 /// A flat disc of radius 0.5 facing the camera (-z).
-MeshPtr Disc(int segments = 40) {
+MeshPtr DiscMesh(int segments = 40) {
     auto m = std::make_shared<Mesh>();
     std::vector<uint32_t> t;
     for (int i = 0; i < segments; ++i) {
@@ -205,7 +205,7 @@ MeshPtr Burst(int points) {
 
 void DeviceContent::Register() {
     RenderLibrary::RegisterMesh("Cylinder", Cylinder());
-    RenderLibrary::RegisterMesh("Disc", Disc());
+    RenderLibrary::RegisterMesh("Disc", DiscMesh());
     RenderLibrary::RegisterMesh("Warning Ring", StripedRing(0.4f, 12));
     RenderLibrary::RegisterMesh("Saw Teeth", Teeth(14, 0.2f));
     RenderLibrary::RegisterMesh("Blades", Blades(4));
@@ -217,18 +217,18 @@ void DeviceContent::Register() {
     RenderLibrary::RegisterMaterial("Pit Mouth", FlatMaterial(Color::Hex(0x140d0b)));
     RenderLibrary::RegisterMaterial("Hazard Yellow", FlatMaterial(Color::Hex(0xffc400)));
     RenderLibrary::RegisterMaterial("Hazard Black", FlatMaterial(Color::Hex(0x201a17)));
-    RenderLibrary::RegisterMaterial("Steel", Lit(Color::Hex(0xe3e8ee), Color::Hex(0x5d6773), 0.3f, 0.8f));
-    RenderLibrary::RegisterMaterial("Blood Steel", Lit(Color::Hex(0xff6b5b), Color::Hex(0x8e1b1b), 0.3f, 0.6f));
+    RenderLibrary::RegisterMaterial("Steel", DeviceLit(Color::Hex(0xe3e8ee), Color::Hex(0x5d6773), 0.3f, 0.8f));
+    RenderLibrary::RegisterMaterial("Blood Steel", DeviceLit(Color::Hex(0xff6b5b), Color::Hex(0x8e1b1b), 0.3f, 0.6f));
     // Drill and screw: polished steel with a brass collar.
-    RenderLibrary::RegisterMaterial("Brass", Lit(Color::Hex(0xffd166), Color::Hex(0xa0661c), 0.4f, 0.7f));
-    RenderLibrary::RegisterMaterial("Screw Thread", Lit(Color::Hex(0x9fd8ff), Color::Hex(0x2f5d8a), 0.35f, 0.8f));
+    RenderLibrary::RegisterMaterial("Brass", DeviceLit(Color::Hex(0xffd166), Color::Hex(0xa0661c), 0.4f, 0.7f));
+    RenderLibrary::RegisterMaterial("Screw Thread", DeviceLit(Color::Hex(0x9fd8ff), Color::Hex(0x2f5d8a), 0.35f, 0.8f));
     // Planks: red-brown timber, apart from the ochre sand and the dark rock.
-    RenderLibrary::RegisterMaterial("Plank", Lit(Color::Hex(0xe07b3c), Color::Hex(0x7a3516), 0.4f, 0.1f));
-    RenderLibrary::RegisterMaterial("Plank Static", Lit(Color::Hex(0xc4582f), Color::Hex(0x6a2612), 0.4f, 0.1f));
+    RenderLibrary::RegisterMaterial("Plank", DeviceLit(Color::Hex(0xe07b3c), Color::Hex(0x7a3516), 0.4f, 0.1f));
+    RenderLibrary::RegisterMaterial("Plank Static", DeviceLit(Color::Hex(0xc4582f), Color::Hex(0x6a2612), 0.4f, 0.1f));
     // The bomb: a glossy black ball, a grey cap, a cord fuse and a spark.
-    RenderLibrary::RegisterMaterial("Bomb", Lit(Color::Hex(0x3a3f4b), Color::Hex(0x0d0f14), 0.7f, 0.9f));
-    RenderLibrary::RegisterMaterial("Bomb Cap", Lit(Color::Hex(0xa7b0bd), Color::Hex(0x4a5360), 0.4f, 0.6f));
-    RenderLibrary::RegisterMaterial("Fuse", Lit(Color::Hex(0xe8cf9b), Color::Hex(0x8c6d3d), 0.3f, 0.0f));
+    RenderLibrary::RegisterMaterial("Bomb", DeviceLit(Color::Hex(0x3a3f4b), Color::Hex(0x0d0f14), 0.7f, 0.9f));
+    RenderLibrary::RegisterMaterial("Bomb Cap", DeviceLit(Color::Hex(0xa7b0bd), Color::Hex(0x4a5360), 0.4f, 0.6f));
+    RenderLibrary::RegisterMaterial("Fuse", DeviceLit(Color::Hex(0xe8cf9b), Color::Hex(0x8c6d3d), 0.3f, 0.0f));
     RenderLibrary::RegisterMaterial("Danger Glow", FlatMaterial(Color{1.4f, 0.15f, 0.05f, 1.0f}, BlendMode::Additive));
     RenderLibrary::RegisterMaterial("Spark", FlatMaterial(Color{1.6f, 1.1f, 0.35f, 1.0f}, BlendMode::Additive));
     RenderLibrary::RegisterMaterial("Flash", FlatMaterial(Color{1.8f, 0.9f, 0.3f, 1.0f}, BlendMode::Additive));

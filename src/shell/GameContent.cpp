@@ -24,7 +24,7 @@
 namespace df {
 namespace {
 
-MaterialPtr Lit(Color light, Color shadow, float curvature = 0.5f) { return ToonMaterial(light, shadow, curvature); }
+MaterialPtr SceneLit(Color light, Color shadow, float curvature = 0.5f) { return ToonMaterial(light, shadow, curvature); }
 
 MaterialPtr Textured(const char* shader, TexturePtr texture, Color tint, float tiling) {
     auto m = std::make_shared<Material>(shader, shader);
@@ -89,11 +89,11 @@ void RegisterMaterials() {
                            Color::White(), 0.6f);
     RenderLibrary::RegisterMaterial("Gravel", gravel);
     RenderLibrary::RegisterMaterial("Ball", BallsMaterialManager::MakeBallMaterial(Color::Hex(0xb9b4ad), Color::Hex(0x6e6862), 0.5f));
-    RenderLibrary::RegisterMaterial("Gem", Lit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
+    RenderLibrary::RegisterMaterial("Gem", SceneLit(Color::Hex(0x7df9ff), Color::Hex(0x2b8cbe), 0.8f));
     // Built models carry their colours per vertex; every one darkens into the same cool shadow.
-    RenderLibrary::RegisterMaterial("Toon", Lit(Color::White(), Color::Hex(0xb8b0d8), 0.55f));
+    RenderLibrary::RegisterMaterial("Toon", SceneLit(Color::White(), Color::Hex(0xb8b0d8), 0.55f));
     // The world behind the play: softer shading and no highlight, so the play pieces read first.
-    auto scenery = Lit(Color::White(), Color::Hex(0xd6dcec), 0.9f);
+    auto scenery = SceneLit(Color::White(), Color::Hex(0xd6dcec), 0.9f);
     scenery->SetFloat("_Specular", 0.0f);
     scenery->SetFloat("_Rim", 0.0f);
     RenderLibrary::RegisterMaterial("Scenery", scenery);
@@ -104,15 +104,15 @@ void RegisterMaterials() {
     // The liquidiser's pool: clear water over the sand.
     RenderLibrary::RegisterMaterial("Liquid Pool", FlatMaterial(Color::Hex(0x48cae4, 0.55f), BlendMode::Alpha));
     // A big ball's blade: polished steel, so a hard hit beside it reads as a cut.
-    RenderLibrary::RegisterMaterial("Blade", Lit(Color::Hex(0xdfe6ee), Color::Hex(0x6c7a89), 0.9f));
+    RenderLibrary::RegisterMaterial("Blade", SceneLit(Color::Hex(0xdfe6ee), Color::Hex(0x6c7a89), 0.9f));
     // The splitting layer's bars: a cool blue edge that reads as "this breaks things open".
-    RenderLibrary::RegisterMaterial("Splitter", Lit(Color::Hex(0x5ee7ff), Color::Hex(0x1b7fa8), 0.7f));
-    RenderLibrary::RegisterMaterial("Truck Red", Lit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
-    RenderLibrary::RegisterMaterial("Truck Cream", Lit(Color::Hex(0xf1faee), Color::Hex(0xb9c4c9)));
-    RenderLibrary::RegisterMaterial("Truck Dark", Lit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
-    RenderLibrary::RegisterMaterial("Truck Glass", Lit(Color::Hex(0xa8dadc), Color::Hex(0x457b9d), 0.8f));
+    RenderLibrary::RegisterMaterial("Splitter", SceneLit(Color::Hex(0x5ee7ff), Color::Hex(0x1b7fa8), 0.7f));
+    RenderLibrary::RegisterMaterial("Truck Red", SceneLit(Color::Hex(0xe63946), Color::Hex(0x8d1b2b)));
+    RenderLibrary::RegisterMaterial("Truck Cream", SceneLit(Color::Hex(0xf1faee), Color::Hex(0xb9c4c9)));
+    RenderLibrary::RegisterMaterial("Truck Dark", SceneLit(Color::Hex(0x3d405b), Color::Hex(0x1d1e2c)));
+    RenderLibrary::RegisterMaterial("Truck Glass", SceneLit(Color::Hex(0xa8dadc), Color::Hex(0x457b9d), 0.8f));
     // The truck's lift: it rises out of the road and lowers the truck as the bed fills.
-    RenderLibrary::RegisterMaterial("Stand", Lit(Color::Hex(0xffd166), Color::Hex(0xd9962b)));
+    RenderLibrary::RegisterMaterial("Stand", SceneLit(Color::Hex(0xffd166), Color::Hex(0xd9962b)));
     RenderLibrary::RegisterMaterial("Star", FlatMaterial(Color::Hex(0xffc93c)));
     RenderLibrary::RegisterMaterial("Star Off", FlatMaterial(Color::Hex(0x6b5b4b, 0.55f), BlendMode::Alpha));
     RenderLibrary::RegisterMaterial("Fireworks", FlatMaterial(Color::White(), BlendMode::Additive));

@@ -13,10 +13,9 @@
 namespace df {
 namespace {
 
+using test::DropLevel;
 using test::GameHarness;
 using test::LevelSpec;
-
-LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}}; }
 
 /// How many of the level's balls wear skin `id`'s mesh, of how many there are.
 std::pair<int, int> Wearing(GameHarness& game, int id) {

@@ -87,4 +87,9 @@ private:
     ScopedMavlo _sdk;
 };
 
+/// Five balls fall from just under a thin sand lid straight into the truck: three stars.
+inline LevelSpec DropLevel(const std::string& name) {
+    return {name, 12.0f, 11.0f, 4.0f, {SpawnerJson(0, 4, 5, 3, 0.5f, 0)}};
+}
+
 }  // namespace df::test

@@ -13,12 +13,8 @@ namespace df {
 namespace {
 
 using test::GameHarness;
+using test::DropLevel;
 using test::LevelSpec;
-
-/// Five balls fall from just under a thin sand lid straight into the truck.
-LevelSpec DropLevel(const std::string& name) {
-    return {name, 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}};
-}
 
 /// Balls held in a pocket in the sand, far from the truck.
 LevelSpec PocketLevel(const std::string& name, int balls) {

@@ -18,10 +18,9 @@
 namespace df {
 namespace {
 
+using test::DropLevel;
 using test::GameHarness;
 using test::LevelSpec;
-
-LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}}; }
 
 /// The truck's gameplay shape: every box collider (size, offset, trigger) in the truck's tree.
 std::string ColliderSignature(GameObject& truck) {

@@ -7,14 +7,14 @@
 namespace df {
 namespace {
 
-using Kind = InputEvent::Kind;
+using EventKind = InputEvent::Kind;
 
 // Two strokes of finger 0 with a wait between them, and a shake while no finger is down.
 InputRecording TwoStrokes() {
     InputRecording r;
     r.level = "Level Tramp";
-    r.events = {{10, Kind::FingerDown, 0, {0, 10}}, {14, Kind::FingerMove, 0, {1, 10}}, {20, Kind::FingerUp, 0, {2, 10}},
-                {50, Kind::Shake, 0, {0, 0}},       {80, Kind::FingerDown, 0, {0, 5}},  {90, Kind::FingerUp, 0, {0, 4}}};
+    r.events = {{10, EventKind::FingerDown, 0, {0, 10}}, {14, EventKind::FingerMove, 0, {1, 10}}, {20, EventKind::FingerUp, 0, {2, 10}},
+                {50, EventKind::Shake, 0, {0, 0}},       {80, EventKind::FingerDown, 0, {0, 5}},  {90, EventKind::FingerUp, 0, {0, 4}}};
     return r;
 }
 

@@ -20,13 +20,12 @@
 namespace df {
 namespace {
 
+using test::DropLevel;
 using test::GameHarness;
 using test::LevelSpec;
 
-/// Five balls fall from just under a thin sand lid straight into the truck.
-LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}}; }
-
-void Back(GameHarness& game) {
+/// One frame after the key: what the key does at once, before any panel animates.
+void PressBack(GameHarness& game) {
     game.Input().Feed({InputEvent::Kind::BackKey, 0, {}});
     game.Frame();
 }
@@ -36,9 +35,9 @@ TEST(HudTest, BackClosesTheResultPanelTheWayForwardAndOffersTheWayOutDuringPlay)
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
     auto& ui = game.GetScene().GetService<GameUIManager>();
-    Back(game);
+    PressBack(game);
     EXPECT_TRUE(ui.IsForceRestartPanelShowing()) << "back during play offers the restart";
-    Back(game);
+    PressBack(game);
     game.Run(0.5f);
     EXPECT_FALSE(ui.IsForceRestartPanelShowing()) << "and back again keeps playing";
     EXPECT_EQ(gm.GetState(), GameManager::State::Playing);
@@ -49,7 +48,7 @@ TEST(HudTest, BackClosesTheResultPanelTheWayForwardAndOffersTheWayOutDuringPlay)
     game.Down(0, {truck.x, truck.y + 0.6f});
     game.Up(0, {truck.x, truck.y + 0.6f});
     ASSERT_TRUE(game.RunUntil([&] { return ui.ResultShowing(); }, 6.0f));
-    Back(game);
+    PressBack(game);
     game.Frame();
     EXPECT_FALSE(ui.ResultShowing());
     EXPECT_EQ(gm.GetState(), GameManager::State::Playing);

@@ -26,44 +26,22 @@
 #include "ui/Popups.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SmallUi.h"
+#include "ui/UiDriving.h"
 
 namespace df {
 namespace {
 
 using test::GameHarness;
+using test::Back;
+using test::DropLevel;
 using test::LevelSpec;
+using test::Tap;
+using test::Ui;
+using test::UiObject;
 
-LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}}; }
 
 GameHarness::Options TwoLevels(std::function<void(MavloGameConfig&)> config = {}, int startIndex = 0) {
     return {.levels = {DropLevel("Drop A"), DropLevel("Drop B")}, .config = std::move(config), .startIndex = startIndex};
-}
-
-GameUIManager& Ui(GameHarness& game) { return game.GetScene().GetService<GameUIManager>(); }
-
-/// The UI object at `path` under the canvas ("Game UI/Safe Area/Main Menu/Settings").
-GameObject* UiObject(GameHarness& game, const std::string& path) {
-    Transform* t = Ui(game).GetCanvas()->GetTransform().Find(path);
-    return t ? &t->GetGameObject() : nullptr;
-}
-
-/// A finger taps the middle of the object at `path`, as a player would: whatever lies on top
-/// there takes the tap.
-void Tap(GameHarness& game, const std::string& path) {
-    GameObject* g = UiObject(game, path);
-    ASSERT_NE(g, nullptr) << path;
-    game.Frame();  // lay out first
-    Vec2 at = g->GetComponent<RectTransform>()->ScreenRect().Center();
-    game.Input().Feed({InputEvent::Kind::FingerDown, 0, at, {}});
-    game.Frame();
-    game.Input().Feed({InputEvent::Kind::FingerUp, 0, at, {}});
-    game.Frame();
-}
-
-void Back(GameHarness& game) {
-    game.Input().Feed({InputEvent::Kind::BackKey, 0, {}});
-    game.Frame();
-    game.Frame();
 }
 
 /// A drag across the level's sand lid.

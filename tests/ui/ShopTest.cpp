@@ -24,44 +24,26 @@
 #include "ui/InGameHud.h"
 #include "ui/MainMenuPanel.h"
 #include "ui/Popups.h"
+#include "ui/UiDriving.h"
 
 namespace df {
 namespace {
 
+using test::CentreOf;
 using test::GameHarness;
+using test::DropLevel;
 using test::LevelSpec;
+using test::Tap;
+using test::Ui;
+using test::UiObject;
 using Look = Shop::CellLook;
-
-LevelSpec DropLevel(const std::string& name) { return {name, 12.0f, 11.0f, 4.0f, {test::SpawnerJson(0, 4, 5, 3, 0.5f, 0)}}; }
 
 /// Two levels, starting on the second so the menu (and its Balls button) opens first.
 GameHarness::Options MenuFirst(std::function<void(MavloGameConfig&)> config = {}) {
     return {.levels = {DropLevel("Drop A"), DropLevel("Drop B"), DropLevel("Drop C")}, .config = std::move(config), .startIndex = 1};
 }
 
-GameUIManager& Ui(GameHarness& game) { return game.GetScene().GetService<GameUIManager>(); }
 GameData& Progress(GameHarness& game) { return game.Manager().GetData(); }
-
-GameObject* UiObject(GameHarness& game, const std::string& path) {
-    Transform* t = Ui(game).GetCanvas()->GetTransform().Find(path);
-    return t ? &t->GetGameObject() : nullptr;
-}
-
-Vec2 CentreOf(GameHarness& game, const std::string& path) {
-    GameObject* g = UiObject(game, path);
-    EXPECT_NE(g, nullptr) << path;
-    return g ? g->GetComponent<RectTransform>()->ScreenRect().Center() : Vec2{};
-}
-
-/// A finger taps the middle of the object at `path`; whatever lies on top there takes it.
-void Tap(GameHarness& game, const std::string& path) {
-    game.Frame();
-    Vec2 at = CentreOf(game, path);
-    game.Input().Feed({InputEvent::Kind::FingerDown, 0, at, {}});
-    game.Frame();
-    game.Input().Feed({InputEvent::Kind::FingerUp, 0, at, {}});
-    game.Frame();
-}
 
 /// A finger drags across the pager by `dx` screen pixels in `steps` frames.
 void Swipe(GameHarness& game, float dx, int steps) {
