@@ -14,10 +14,12 @@ class InputSystem;
 class Level;
 
 /// The simulator's automatic player: it reads the level as a player sees it (sand, stone,
-/// gravel, pits, spikes, teleports, pockets of balls, the truck), plans one downhill channel
-/// from the balls through the pockets it can reach to the truck, and digs it with one finger,
-/// only where the screen shows it, a little ahead of the balls. When the balls stop short it
-/// plans again from where they lie. A tool for checking levels, not a rule of the game.
+/// gravel, pits, spikes, teleports, doors and their buttons, pockets of balls, the truck), plans
+/// one downhill channel from the balls through the pockets and buttons it can reach to the
+/// truck (or as far down as it can), and digs it with one finger, only where the screen shows
+/// it, scrolling the view where the way goes on. Then it watches the balls: when they stop
+/// coming down short of the truck, it plans again from the heaps at rest, in turn, and cuts that
+/// channel wider. A tool for checking levels, not a rule of the game.
 class AutoDigger {
 public:
     /// Finger speed in world units per second.

@@ -16,6 +16,8 @@
 #include "shell/GameSession.h"
 #include "shell/HeadlessPlay.h"
 #include "shell/AutoDigger.h"
+#include "progress/GameData.h"
+#include "ui/LoadingUI.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include <tuple>
@@ -49,6 +51,18 @@ TEST(GeneratedLevelCheckTest, ShippedGeneratedLevelsAssembleAndHoldTogether) {
     }
 }
 
+// The digger wins a few generated levels of different makes outright: the closed loop (plan,
+// dig, watch the balls, dig again from where they rest) reaches the truck with enough balls.
+TEST(GeneratedLevelCheckTest, TheDiggerWinsAFewGeneratedLevels) {
+    test::PlayEnvironment env;
+    GameContent::Register();
+    for (int index : {63, 71, 84}) {
+        GeneratedLevelReport r = GeneratedLevelCheck::CheckIndex(index);
+        EXPECT_TRUE(r.Ok()) << r.Line();
+        EXPECT_TRUE(r.play.won) << r.Line();
+    }
+}
+
 // A restart, from the pause button or the "Stuck?" popup, builds the same generated level again:
 // the same name and the same chunks, at the same heights, mirrored the same way.
 TEST(GeneratedLevelCheckTest, ARestartRebuildsTheSameGeneratedLevel) {
@@ -70,12 +84,24 @@ TEST(GeneratedLevelCheckTest, ARestartRebuildsTheSameGeneratedLevel) {
                     s.chunks.emplace_back(chunk->GetGameObject().Name(), chunk->GetTransform().Position().y, chunk->isFlipped);
         return s;
     };
-    for (int number : {61, 74, 75}) {
+    // Straight into the game scene as the simulator opens it, and through the loader as the
+    // window does with --level, on a save that was at another level before.
+    for (auto [number, throughLoader] : {std::pair{61, false}, std::pair{74, false}, std::pair{73, true}}) {
         SCOPED_TRACE(number);
         ScopedPrefsStore freshSave;
+        GameData(false).SetLevel(60);
         ASSERT_TRUE(SelectStartLevel(std::to_string(number)));
         GameSession session(1, {540, 960});
-        ASSERT_TRUE(session.Start());
+        if (throughLoader) {
+            LoadingUI::ResetRun();
+            LoadingUI::LoadSceneWithLoader(TargetScene::Game);
+            LoadingUI::TakeSceneRequest();
+            ASSERT_TRUE(session.LoadScene(LoadingUI::LoaderSceneName));
+            for (int frame = 0; frame < 600 && session.SceneName() != "Game"; ++frame) session.Frame(1.0f / 60.0f);
+            ASSERT_EQ(session.SceneName(), "Game");
+        } else {
+            ASSERT_TRUE(session.Start());
+        }
         session.Frame(1.0f / 60.0f);
         Stack first = stackOf(session);
         EXPECT_EQ(first.name.rfind("Auto:", 0), 0u) << first.name;
