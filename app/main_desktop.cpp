@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     app.add_option("--replay", options.replay, "Play a recording back in the window");
     app.add_flag("--auto", options.autoDig, "Let the automatic digger play the level");
     app.add_option("--screen", options.screen,
-                   "Open with this screen or popup shown: mainMenu, hud, tutorial, settings, winCommon, cityTeaser, rateApp, "
+                   "Open with this screen or popup shown: mainMenu, hud, tutorial, settings, winCommon, winBonus, cityTeaser, rateApp, "
                    "blocker, loading, sandCity");
     app.add_flag("--debug-panel", options.debugPanel, "Carry the testers' debug panel (F12) in a release build too");
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(120, 8192));

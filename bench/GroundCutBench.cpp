@@ -1,7 +1,7 @@
-// One finger step of digging, whole: the circle sweep that finds the touched pieces, the
-// clipping, and the rebuild of every touched piece (collider, face triangulation, wall). The
-// same clipping is done by raw Clipper on copies of the same paths inside the same loop, so the
-// ratio comes from one run. Levels: Level Tramp through GameSession, and levels of the same
+// One finger step of digging, whole: the sweep that finds the touched pieces, the clipping, and
+// the rebuild of every touched piece's collider (faces and walls wait until a frame is drawn).
+// The same clipping is done by raw Clipper on copies of the same paths inside the same loop, so
+// the ratio comes from one run. Levels: Level Tramp through GameSession, and levels of the same
 // ground built in code at several heights (more pieces), fresh or already cut many times.
 
 #include <benchmark/benchmark.h>
@@ -137,19 +137,9 @@ public:
 
     /// The pieces a cut from `from` to `to` touches, found as the controller finds them.
     std::vector<const ClipperLib::Path*> Touched(Vec2 from, Vec2 to) {
-        Vec2 d = to - from;
-        float len = d.Length();
-        World().CircleCastAll(from, kCutRadius, len > 0 ? d / len : Vec2{1, 0}, len, 1u << Ground::LayerId, _scratch);
+        _ground->TouchedPieces(from, to, kCutRadius, _scratch);
         std::vector<const ClipperLib::Path*> out;
-        for (const Handle<df::Ground>& h : _ground->Grounds()) {
-            df::Ground* g = h.Get();
-            if (!g) continue;
-            for (const RaycastHit2D& hit : _scratch)
-                if (hit.collider == static_cast<Collider2D*>(g->Collider())) {
-                    out.push_back(&g->Path());
-                    break;
-                }
-        }
+        for (const df::Ground* g : _scratch) out.push_back(&g->Path());
         return out;
     }
 
@@ -163,7 +153,7 @@ private:
     std::unique_ptr<GameSession> _session;
     std::unique_ptr<Scene> _scene;
     GroundController* _ground = nullptr;
-    std::vector<RaycastHit2D> _scratch;
+    std::vector<df::Ground*> _scratch;
 };
 
 /// Outline rebuilds of every piece so far (a new piece counts its first build).
@@ -210,6 +200,7 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
     std::unique_ptr<DigLevel> level;
     std::vector<Vec2> stroke;
     size_t next = 0;
+    double stepCpu = 0.0, clipperCpu = 0.0;
     double stepSeconds = 0.0, clipperSeconds = 0.0, frameSeconds = 0.0, pieces = 0.0, touched = 0.0, rebuilt = 0.0;
     int64_t steps = 0;
     for (auto _ : state) {
@@ -235,11 +226,14 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
         const int64_t rebuildsBefore = Rebuilds(level->Ground());
         touched += static_cast<double>(subjects.size());
 
+        const double c0 = ThreadSeconds();
         auto t0 = Clock::now();
         level->Ground().CutLine(from, to, kCutRadius, false);
         level->Flush();
         auto t1 = Clock::now();
+        const double c1 = ThreadSeconds();
         for (const ClipperLib::Path& s : subjects) benchmark::DoNotOptimize(RawDifference(s, cutter));
+        const double c2 = ThreadSeconds();
         auto t2 = Clock::now();
 
         auto t2b = Clock::now();
@@ -251,6 +245,8 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
         frameSeconds += Seconds(t2b, t3);
         stepSeconds += Seconds(t0, t1);
         clipperSeconds += Seconds(t1, t2);
+        stepCpu += c1 - c0;
+        clipperCpu += c2 - c1;
         ++steps;
     }
     level.reset();
@@ -258,6 +254,10 @@ void RunFingerSteps(benchmark::State& state, const std::function<std::unique_ptr
     state.counters["step_us"] = 1e6 * stepSeconds / n;
     state.counters["clipper_us"] = 1e6 * clipperSeconds / n;
     state.counters["ratio"] = clipperSeconds > 0.0 ? stepSeconds / clipperSeconds : 0.0;
+    // The same in the thread's processor time, which a loaded machine disturbs far less.
+    state.counters["cpu_step_us"] = 1e6 * stepCpu / n;
+    state.counters["cpu_clipper_us"] = 1e6 * clipperCpu / n;
+    state.counters["cpu_ratio"] = clipperCpu > 0.0 ? stepCpu / clipperCpu : 0.0;
     state.counters["frame_us"] = 1e6 * frameSeconds / n;
     state.counters["pieces"] = pieces / n;
     state.counters["touched"] = touched / n;
@@ -291,7 +291,7 @@ BENCHMARK(BM_FingerCutHeight)
 /// microseconds per hole against the number of holes in the frame.
 void BM_HolesInOneFrame(benchmark::State& state) {
     const int holes = static_cast<int>(state.range(0));
-    double seconds = 0.0;
+    double seconds = 0.0, cpu = 0.0;
     for (auto _ : state) {
         std::unique_ptr<DigLevel> level = DigLevel::Built(40.0f);
         if (!level) {
@@ -302,14 +302,18 @@ void BM_HolesInOneFrame(benchmark::State& state) {
         const Vec2 lo = level->Min(), hi = level->Max();
         std::vector<Vec2> spots;
         for (int i = 0; i < holes; ++i) spots.push_back({rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y)});
+        const double c0 = ThreadSeconds();
         auto t0 = Clock::now();
         for (Vec2 p : spots) level->Ground().CutHole(p, 0.3f, false);
         level->Flush();
         auto t1 = Clock::now();
+        cpu += ThreadSeconds() - c0;
         state.SetIterationTime(Seconds(t0, t1));
         seconds += Seconds(t0, t1);
     }
-    state.counters["us_per_hole"] = 1e6 * seconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / holes;
+    const double perHole = 1e6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / holes;
+    state.counters["us_per_hole"] = seconds * perHole;
+    state.counters["cpu_us_per_hole"] = cpu * perHole;
 }
 BENCHMARK(BM_HolesInOneFrame)->ArgName("holes")->Arg(10)->Arg(40)->Arg(160)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

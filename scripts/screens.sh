@@ -87,19 +87,28 @@ shoot_car() {
     "$game" --data-dir "$data/car-$id/game" --replay "$solution" --car "$id" --shot "$((${tapped:-600} - 2)):$full/car-$id.png" \
         >/dev/null 2>&1 || echo "screens.sh: car $id did not draw" >&2
 }
-# The victory screen of Level 3 with car 1 one level short of unlocking: the gems flying into
-# the counter and the silhouette filling, then the new-car panel that offers the car.
+# The victory screen of Level 3 from a fresh save: the pipe pouring into the car's silhouette,
+# the buttons up, then the gems flying into the counter once next level is taken (the back key
+# presses it). Then with car 1 one level short of unlocking: the new-car panel that offers it.
 shoot_victory() {
     local solution="$root/assets/Solutions/Level 3.json" dir=$data/victory
     mkdir -p "$dir"
-    "$sim" --data-dir "$dir/game" save --set CarsDataVersion=1 --set Car1UnlockProgress=100 >/dev/null 2>&1
     local frames
     frames=$("$sim" --data-dir "$dir/sim" play --level "Level 3" --replay "$solution" 2>/dev/null | tail -1 |
         sed -n 's/.*"frames":\([0-9]*\).*/\1/p')
     frames=${frames:-780}
-    "$game" --data-dir "$dir/game" --replay "$solution" --shot "$((frames + 40)):$full/victory-gems.png" \
-        --shot "$((frames + 130)):$full/victory-car-stand.png" --shot "$((frames + 330)):$full/victory-new-car.png" \
+    python3 - "$solution" "$dir/next.json" "$((frames + 296))" <<'PY'
+import json, sys
+recording = json.load(open(sys.argv[1]))
+recording["events"].append({"frame": int(sys.argv[3]), "kind": "back"})
+json.dump(recording, open(sys.argv[2], "w"))
+PY
+    "$game" --data-dir "$dir/plain" --replay "$dir/next.json" --shot "$((frames + 110)):$full/victory-car-stand.png" \
+        --shot "$((frames + 280)):$full/victory-screen.png" --shot "$((frames + 318)):$full/victory-gems.png" \
         >/dev/null 2>&1 || echo "screens.sh: the victory screen did not draw" >&2
+    "$sim" --data-dir "$dir/game" save --set CarsDataVersion=1 --set Car1UnlockProgress=100 >/dev/null 2>&1
+    "$game" --data-dir "$dir/game" --replay "$solution" --shot "$((frames + 330)):$full/victory-new-car.png" \
+        >/dev/null 2>&1 || echo "screens.sh: the new-car panel did not draw" >&2
 }
 # A popup opened by a key on Level 3 ("back": the stuck level's restart offer, "debug": the
 # testers' panel of debug builds).
@@ -132,12 +141,14 @@ shoot_scheme() {
 }
 # One screen or popup, opened by its key, in one window size.
 shoot_screen() {
-    local key=$1 name=$2 w=$3 h=$4
+    local key=$1 name=$2 w=$3 h=$4 frame=60
+    # The victory screen's buttons come once its car stand has filled.
+    [ "$key" = winCommon ] && frame=260
     mkdir -p "$data/screen-$key-$name"
     "$game" --data-dir "$data/screen-$key-$name" --level "Level 3" --screen "$key" --width "$w" --height "$h" \
-        --shot "60:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
+        --shot "$frame:$full/screen-$key-$name.png" >/dev/null 2>&1 || echo "screens.sh: the $key screen did not draw" >&2
 }
-screens=(loading mainMenu tutorial settings shop shop1 shop2 shop3 cityTeaser rateApp blocker sandCity)
+screens=(loading mainMenu tutorial settings shop shop1 shop2 shop3 winCommon winBonus cityTeaser rateApp blocker sandCity)
 export -f shoot_level shoot_hud shoot_key shoot_balls shoot_effect shoot_scheme shoot_screen shoot_car shoot_victory
 
 if [ $# -gt 0 ]; then
@@ -194,7 +205,7 @@ if [ $# -eq 0 ]; then
 fi
 tile "$sheet/hud.png" 5 300x400 "$full/hud-9x16.png|9:16 (540x960)" "$full/hud-9x19.5.png|9:19.5 (540x1170)" \
     "$full/hud-3x4.png|3:4 (720x960)" "$full/hud-landscape.png|landscape (1280x720)" \
-    "$full/Level_3-result.png|result panel (Level 3)" "$full/popup-force-restart.png|stuck: restart offer" \
+    "$full/Level_3-result.png|victory screen (Level 3)" "$full/popup-force-restart.png|stuck: restart offer" \
     "$full/popup-debug.png|debug panel (testers)"
 tile "$sheet/balls.png" 1 1000x1100 "$full/balls-skins.png|the 27 skins: large, at phone size, waiting"
 tile "$sheet/balls-looks.png" 5 240x427 "$full/balls-effect-0.png|effect 0: golden" "$full/balls-effect-1.png|effect 1: paint" \
@@ -204,8 +215,9 @@ tile "$sheet/balls-looks.png" 5 240x427 "$full/balls-effect-0.png|effect 0: gold
 items=()
 for s in "${screens[@]}"; do items+=("$full/screen-$s-9x16.png|$s (9:16)" "$full/screen-$s-landscape.png|$s (landscape)"); done
 tile "$sheet/screens.png" 4 300x400 "${items[@]}"
-tile "$sheet/victory.png" 3 300x533 "$full/victory-gems.png|victory: gems fly to the counter" \
-    "$full/victory-car-stand.png|victory: the car silhouette fills" "$full/victory-new-car.png|new car panel"
+tile "$sheet/victory.png" 5 300x533 "$full/victory-car-stand.png|victory: the pipe fills the car's silhouette" \
+    "$full/victory-screen.png|victory: the way on" "$full/victory-gems.png|victory: gems fly to the counter" \
+    "$full/victory-new-car.png|new car panel" "$full/screen-winBonus-9x16.png|bonus victory"
 # The car collection: each car parked full at Level 3's finish.
 if [ $# -eq 0 ]; then
     cars=()

@@ -6,6 +6,10 @@ frame they fit: the sand is 9 units wide (x from -4.5 to 4.5), the three lanes c
 bottom and top edges at x -3, 0 and 3, and a closed lane is walled off by a stone plate along
 that edge with gaps only at the open lanes. The origin is the chunk's bottom edge.
 
+Balls only keep rolling on stone that slopes: every plate, shelf and ledge a ball can land on
+falls at least SLOPE toward a way on (an open lane, a gap, a device), so no ball is left lying
+on stone where no finger can dig under it.
+
     python3 tools/make_chunks.py            # writes every chunk
     python3 tools/make_chunks.py --check    # exit 1 when a written file differs
 
@@ -23,6 +27,7 @@ LANE = {"L": -3.0, "M": 0.0, "R": 3.0}
 HALF = 4.5
 GAP = 0.95  # half width of a lane's opening in an edge plate
 PLATE = 0.3
+SLOPE = 0.25  # rise per unit of every stone surface a ball may land on: about 14 degrees
 SIZES = [0.3, 0.27, 0.33, 0.29, 0.3, 0.27, 0.33, 0.29]
 
 
@@ -62,8 +67,11 @@ class Chunk:
                            "components": [{"type": "CircleCollider2D", "radius": 0.5},
                                           {"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["Rock"]}]})
 
-    def plate(self, y, lanes, base):
-        """A stone plate across the whole width with gaps at the open lanes."""
+    def plate(self, y, lanes, base, top):
+        """A stone plate across the whole width with gaps at the open lanes. Each closed stretch
+        falls toward the gap beside it (a stretch between two gaps is a ridge falling both ways),
+        so a ball that lands on it rolls into an open lane instead of resting on stone. A top
+        plate hangs down from the edge, a bottom plate rises from it."""
         if lanes == "LMR":
             return
         edges = [-HALF]
@@ -71,10 +79,29 @@ class Chunk:
             if k in lanes:
                 edges += [LANE[k] - GAP, LANE[k] + GAP]
         edges.append(HALF)
+        rise = SLOPE
         for i in range(0, len(edges), 2):
             a, b = edges[i], edges[i + 1]
-            if b - a > 0.05:
-                self.rock((a + b) / 2, y, b - a, PLATE, 0, base)
+            if b - a <= 0.05:
+                continue
+            # (x, height above the stretch's lowest point) along the stretch
+            if a == -HALF:
+                pts = [(a, (b - a) * rise), (b, 0.0)]
+            elif b == HALF:
+                pts = [(a, 0.0), (b, (b - a) * rise)]
+            else:
+                m = (a + b) / 2
+                pts = [(a, 0.0), (m, (m - a) * rise), (b, 0.0)]
+            high = max(h for _, h in pts)
+            for (x0, h0), (x1, h1) in zip(pts, pts[1:]):
+                y0 = y - high + h0 if top else y + h0
+                y1 = y - high + h1 if top else y + h1
+                self.bar(x0, y0, x1, y1, PLATE, base)
+
+    def floor(self, points, t=0.3, base="Floor"):
+        """A stone floor along a polyline, one slab per stretch."""
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            self.bar(x0, y0, x1, y1, t, base)
 
     # ---- sand shapes ---------------------------------------------------------------------
     def cave(self, x, y, r, base="Cave"):
@@ -139,6 +166,8 @@ class Chunk:
                                          "components": [{"type": "Ball", "ballType": 2, "currentState": 0}]}]})
 
     def splitter(self, x, y, w=1.4, rot=0.0):
+        # The bar is solid to every ball: tilted, the sixteen it frees roll off instead of
+        # lying on it.
         self.nodes.append({"name": self._name("Splitter"), "layer": 23, "position": [r3(x), r3(y), 0],
                            "rotation": [0, 0, r3(rot)], "scale": [r3(w), 0.22, 0.6],
                            "components": [{"type": "BoxCollider2D", "size": [1, 1]},
@@ -161,6 +190,21 @@ class Chunk:
     def bomb(self, x, y):
         self.cave(x, y + 0.05, 0.6, "Bomb Pocket")
         self.device("Devices/Bomb", x, y)
+
+    def bomb_shelves(self, y, xs, base="Shelf"):
+        """Stone shelves over a gravel band, falling from the sides and from ridges between the
+        devices down to each device at xs: a ball that lands anywhere on the band rolls into one.
+        The shelves stop 0.6 short of each device, leaving it a gap as wide as a channel."""
+        pts = [(-HALF, y + (xs[0] - 0.6 + HALF) * SLOPE)]
+        for i, x in enumerate(xs):
+            pts.append((x - 0.6, y))
+            self.floor(pts, base=base)
+            if i + 1 < len(xs):
+                m = (x + xs[i + 1]) / 2
+                pts = [(x + 0.6, y), (m, y + (m - x - 0.6) * SLOPE)]
+            else:
+                pts = [(x + 0.6, y), (HALF, y + (HALF - x - 0.6) * SLOPE)]
+        self.floor(pts, base=base)
 
     def drill(self, x, y):
         self.device("Devices/Small Drill", x, y)
@@ -237,12 +281,25 @@ class Chunk:
         self.nodes.append({"name": name + " Slot", "position": [r3(x), r3(y), 0],
                            "components": [{"type": "LineHoleInGround", "Length": 2.0, "Thickness": 0.42}]})
 
-    def button(self, x, y, target, name="Button"):
-        """A press button in a niche of its own; the first ball on its cap sets off `target`."""
+    def door_ledges(self, y):
+        """Stone ledges from both sides down to a door at height y, their low ends just over the
+        ends of its wings (which slide beneath them when it opens), so balls on them roll onto
+        the door. They stop short of the gap it opens: a channel must pass round the button
+        between them."""
+        for side in (-1, 1):
+            self.bar(side * HALF, y + 0.3 + (HALF - 1.6) * SLOPE, side * 1.6, y + 0.3, 0.35, base="Ledge")
+
+    def button(self, x, y, target, name="Button", drop_to=None):
+        """A press button in a niche of its own; the first ball on its cap sets off `target`.
+        The button leans to the right so the balls press it and roll on instead of lying on the
+        cap; `drop_to` opens a short drop from its low end down to that height."""
         self.nodes.append({"name": name, "template": "Devices/Press Button", "position": [r3(x), r3(y), 0],
+                           "rotation": [0, 0, -15],
                            "children": [{"name": "Cap", "components": [{"type": "PressButton", "Target": {"ref": target}}]}]})
         self.nodes.append({"name": name + " Niche", "position": [r3(x), r3(y + 0.17), 0],
                            "components": [{"type": "HoleInGround", "radius": 0.62}]})
+        if drop_to is not None:
+            self.tunnel(x + 0.8, y - 0.1, x + 0.8, drop_to, 0.6, base=name + " Drop")
 
     def scales(self, x, y, balls=8):
         self.nodes.append({"name": "Scales", "template": "Devices/Scales", "position": [r3(x), r3(y), 0],
@@ -254,8 +311,8 @@ class Chunk:
 
     # ---- output --------------------------------------------------------------------------
     def document(self):
-        self.plate(self.height - 0.2, self.enter, "Top Plate")
-        self.plate(0.2, self.exit, "Bottom Plate")
+        self.plate(self.height - 0.2, self.enter, "Top Plate", True)
+        self.plate(0.2, self.exit, "Bottom Plate", False)
         balls = 0
         for n in self.nodes:
             for b in n.get("children", []):
@@ -340,23 +397,25 @@ def _(c):
 def _(c):
     c.bar(0, 6.8, -1.8, 3.4, 0.35, base="Wedge")
     c.bar(0, 6.8, 1.8, 3.4, 0.35, base="Wedge")
-    c.rock(0, 2.2, 1.6, 2.6, base="Divider")
 
 
 @chunk("Chunk Split 1", 9, "The middle lane alone comes in and is split round a stone wedge to both sides.", enter="M", exit="LR")
 def _(c):
     c.bar(0, 6.0, -1.5, 3.6, 0.35, base="Wedge")
     c.bar(0, 6.0, 1.5, 3.6, 0.35, base="Wedge")
-    c.rock(0, 2.0, 1.4, 2.2, base="Divider")
-    c.pocket(0, 7.3, 6)
+    # The pocket sits on the wedge's tip and a channel runs down each face, so what falls in
+    # here is parted at once instead of lying in the pocket.
+    c.pocket(0, 6.9, 6, r=0.85)
+    c.tunnel(-0.5, 5.7, -1.8, 3.4, 0.6, base="Face")
+    c.tunnel(0.5, 5.7, 1.8, 3.4, 0.6, base="Face")
 
 
 @chunk("Chunk Horizontal Bars", 10, "Staggered stone bars: weave the channel between them from one gap to the next.")
 def _(c):
-    c.rock(-2.1, 7.6, 4.8, 0.35, base="Bar")
-    c.rock(2.1, 5.0, 4.8, 0.35, base="Bar")
-    c.rock(-2.1, 2.4, 4.8, 0.35, base="Bar")
-    c.pocket(2.8, 6.4, 6)
+    c.bar(-4.5, 8.9, 0.3, 7.7, 0.35, base="Bar")
+    c.bar(4.5, 6.0, -0.3, 4.8, 0.35, base="Bar")
+    c.bar(-4.5, 3.5, 0.3, 2.3, 0.35, base="Bar")
+    c.pocket(2.6, 7.3, 6, r=0.9)
 
 
 @chunk("Chunk Vertical Bars", 10, "Tall stone bars between the lanes keep each lane to itself through the chunk.")
@@ -375,10 +434,10 @@ def _(c):
 
 @chunk("Chunk ZigZag", 12, "Stone shelves from alternate sides: the way down zigzags from one end of a shelf to the next.")
 def _(c):
-    c.bar(-4.5, 9.6, 1.8, 8.6, base="Shelf")
-    c.bar(4.5, 6.6, -1.8, 5.6, base="Shelf")
-    c.bar(-4.5, 3.6, 1.8, 2.6, base="Shelf")
-    c.pocket(3.0, 8.4, 6)
+    c.bar(-4.5, 10.6, 1.8, 8.8, base="Shelf")
+    c.bar(4.5, 7.6, -1.8, 5.8, base="Shelf")
+    c.bar(-4.5, 4.2, 1.8, 2.4, base="Shelf")
+    c.pocket(3.1, 8.6, 6)
 
 
 @chunk("Chunk ZigZag Cylinders", 11, "Round stone columns in a zigzag: balls bounce from one to the next.")
@@ -398,8 +457,8 @@ def _(c):
 
 @chunk("Chunk Free Space", 10, "A wide open room in the sand with a sloping stone floor: balls gather on it and roll off its low end.")
 def _(c):
-    c.tunnel(-3.4, 6.0, 3.4, 6.0, 1.6)
-    c.bar(-2.6, 5.0, 2.2, 3.6, base="Floor")
+    c.tunnel(-3.2, 6.6, 2.8, 5.0, 1.6)
+    c.bar(-2.6, 5.46, 2.2, 4.18, base="Floor")
 
 
 @chunk("Chunk FreeFall", 11, "A tall open shaft down the middle: balls that reach it drop straight through.")
@@ -441,8 +500,8 @@ def _(c):
 @chunk("Chunk Breaking Plank", 9, "Balls rest on a loose plank bridging a stone gap: dig out from under it and it drops and breaks.",
        exit="M")
 def _(c):
-    c.rock(-2.9, 4.4, 3.2, 0.4, base="Ledge")
-    c.rock(2.9, 4.4, 3.2, 0.4, base="Ledge")
+    c.bar(-4.5, 5.1, -1.3, 4.3, 0.4, base="Ledge")
+    c.bar(4.5, 5.1, 1.3, 4.3, 0.4, base="Ledge")
     c.plank(0.0, 5.0)
     c.pocket(0.0, 6.0, 8)
     c.bar(-4.5, 2.9, -1.2, 1.0)
@@ -461,9 +520,12 @@ def _(c):
 @chunk("Chunk Hinged Plank", 10, "A plank on a hinge closes the middle lane; the first ball over the sensor swings it open.",
        exit="M")
 def _(c):
-    c.tunnel(0, 7.8, 0, 5.4, 1.0)
-    c.rock(-2.7, 4.2, 3.6, 0.35, base="Ledge")
-    c.rock(2.9, 4.2, 2.4, 0.35, base="Ledge")
+    # The way in leads through the gate's sensor, high over its hinge, and the gate gets a
+    # hollow to swing up in: sand over it would hold it shut.
+    c.tunnel(0, 9.2, -1.1, 6.9, 0.8)
+    c.cave(-1.1, 4.3, 2.5, "Gate Sweep")
+    c.bar(-4.5, 5.1, -0.9, 4.2, 0.35, base="Ledge")
+    c.bar(4.5, 4.97, 1.4, 4.2, 0.35, base="Ledge")
     c.gate(-1.1, 4.3)
     c.tunnel(0, 3.4, 0, 1.2, 0.9)
 
@@ -478,6 +540,7 @@ def _(c):
        flip=False)
 def _(c):
     c.tunnel(-2.0, 5.5, 2.0, 5.5, 1.8)
+    c.cave(0, 5.5, 1.65, "Sweep")  # room for the whole turn, or the plank jams on the sand
     c.pivot_plank(0, 5.5, 2.8, motor=60)
 
 
@@ -520,40 +583,43 @@ def _(c):
 
 # ===== bombs and drills ======================================================================
 
-@chunk("Chunk Bomb 1", 9, "A gravel band nobody can dig through, and a bomb on it: hit the bomb with a ball and it blasts a way.")
+@chunk("Chunk Bomb 1", 9, "A gravel band nobody can dig through, and a bomb on it: stone shelves roll the balls into the bomb, and its blast opens the way.")
 def _(c):
-    c.gravel(4.2, 1.4)
+    c.gravel(4.4, 0.8)
     c.bomb(0.0, 5.4)
+    c.bomb_shelves(5.0, [0.0])
 
 
-@chunk("Chunk Bomb 2", 10, "Two bombs on a gravel band, left and right: blow one, or both to let more through.")
+@chunk("Chunk Bomb 2", 10, "Two bombs on a gravel band, left and right, stone shelves rolling the balls to them: blow one, or both to let more through.")
 def _(c):
-    c.gravel(4.4, 1.4)
+    c.gravel(4.6, 0.8)
     c.bomb(-2.6, 5.6)
     c.bomb(2.6, 5.6)
+    c.bomb_shelves(5.2, [-2.6, 2.6])
 
 
 @chunk("Chunk Bombs", 10, "Three bombs in a row on a gravel band: one blast sets off the next.")
 def _(c):
-    c.gravel(4.4, 1.4)
+    c.gravel(4.6, 0.8)
     for x in (-2.8, 0.0, 2.8):
         c.bomb(x, 5.6)
+    c.bomb_shelves(5.2, [-2.8, 0.0, 2.8])
 
 
 @chunk("Chunk Bombs Highway", 14, "Three gravel bands stacked with a bomb on each in the middle: blast your way straight down.",
        exit="M")
 def _(c):
     for y in (10.0, 6.2, 2.4):
-        c.gravel(y, 1.1)
+        c.gravel(y, 0.8)
         c.bomb(0.0, y + 1.0)
-    c.bar(-4.5, 1.0, -1.3, 0.4, 0.25, base="Lip")
-    c.bar(4.5, 1.0, 1.3, 0.4, 0.25, base="Lip")
+        c.bomb_shelves(y + 0.6, [0.0])
 
 
-@chunk("Chunk Drill", 11, "A gravel band across the chunk and a drill over it: knock the drill and it bores the way down.")
+@chunk("Chunk Drill", 11, "A gravel band across the chunk and a drill over it: knock the drill and it bores the way down, and the shelves roll every ball to its shaft.")
 def _(c):
     c.gravel(4.6, 1.8)
     c.drill(0.0, 7.2)
+    c.bomb_shelves(5.7, [0.0], base="Shelf")
 
 
 @chunk("Chunk Drill Avoidable", 11, "A drill waits in the middle over a pit: dig round it, or knock it and lose the balls it leads.")
@@ -585,7 +651,7 @@ def _(c):
 @chunk("Chunk Hole Protected", 10, "A pit in the middle lane under a stone roof: the middle is closed, go round by the sides.",
        exit="LR")
 def _(c):
-    c.rock(0, 6.4, 3.0, 0.35, base="Roof")
+    c.floor([(-1.7, 5.95), (0, 6.55), (1.7, 5.95)], 0.35, base="Roof")
     c.pit(0, 4.8)
     c.rock(-1.4, 4.2, 0.35, 3.4, base="Guard")
     c.rock(1.4, 4.2, 0.35, 3.4, base="Guard")
@@ -594,7 +660,7 @@ def _(c):
 @chunk("Chunk Hole Plank", 10, "A fixed plank roofs a pit: roll the balls along the plank and off its end, never under it.")
 def _(c):
     c.pit(-0.8, 4.2)
-    c.static_plank(-0.6, 5.4, -8, 3.6)
+    c.static_plank(-0.6, 5.4, -15, 3.6)
     c.pocket(2.8, 7.6, 6)
 
 
@@ -613,17 +679,17 @@ def _(c):
     c.pit(-2.0, 6.2)
     c.pit(2.0, 6.2)
     c.pocket(0, 7.6, 6)
-    c.rock(-1.0, 3.8, 3.0, 0.35, -12)
+    c.rock(-1.0, 3.8, 3.0, 0.35, -15)
     c.pit(1.2, 2.4)
 
 
 @chunk("Chunk Holes ZigZag", 13, "Shelves from alternate sides, each with a pit at its low end: dig off the shelf before the pit.")
 def _(c):
-    c.bar(-4.5, 10.4, 0.8, 9.2)
+    c.bar(-4.5, 10.8, 0.8, 9.3)
     c.pit(3.3, 7.6)
-    c.bar(4.5, 6.8, -0.8, 5.6)
+    c.bar(4.5, 6.8, -0.8, 5.3)
     c.pit(-3.3, 4.0)
-    c.pocket(-3.0, 11.3, 5)
+    c.pocket(-3.0, 11.65, 5)
 
 
 @chunk("Chunk ZigZag Holes", 12, "A zigzag of open tunnels past pits: follow the tunnels, not the pits beside them.")
@@ -637,10 +703,10 @@ def _(c):
 
 @chunk("Chunk Spikes ZigZag", 13, "Shelves from alternate sides with spike beds at their ends: leave each shelf before the spikes.")
 def _(c):
-    c.bar(-4.5, 10.2, 1.6, 9.0)
-    c.spikes(2.7, 7.6)
-    c.bar(4.5, 6.6, -1.6, 5.4)
-    c.spikes(-2.7, 4.0)
+    c.bar(-4.5, 10.6, 1.6, 9.0)
+    c.spikes(3.2, 7.4)
+    c.bar(4.5, 7.0, -1.6, 5.4)
+    c.spikes(-3.2, 3.8)
 
 
 # ===== big balls =============================================================================
@@ -648,17 +714,18 @@ def _(c):
 @chunk("Chunk Big Ball", 9, "A big ball waits over a splitter bar: wake it and it bursts on the bar into sixteen balls.")
 def _(c):
     c.big_ball(0.0, 6.6)
-    c.tunnel(0, 5.6, 0, 3.6, 0.7)
-    c.splitter(0.0, 3.2, 1.6)
+    c.tunnel(0, 5.9, 0, 3.9, 1.3)  # wide enough for the big ball
+    c.splitter(0.0, 3.2, 1.6, 20)
+    c.tunnel(-0.5, 3.3, -2.2, 2.2, 0.7, base="Run-off")
 
 
 @chunk("Chunk ZigZag Big Balls", 13, "Two big balls on zigzag shelves, each rolling onto a splitter at the shelf's end.")
 def _(c):
-    c.bar(-4.5, 10.0, 1.2, 8.8)
-    c.big_ball(-2.8, 10.9)
+    c.bar(-4.5, 10.3, 1.2, 8.8)
+    c.big_ball(-2.8, 11.05)
     c.splitter(2.2, 8.0, 1.4, -20)
-    c.bar(4.5, 5.6, -1.2, 4.4)
-    c.big_ball(2.8, 6.5)
+    c.bar(4.5, 5.9, -1.2, 4.4)
+    c.big_ball(2.8, 6.65)
     c.splitter(-2.2, 3.6, 1.4, 20)
 
 
@@ -672,7 +739,7 @@ def _(c):
 @chunk("Chunk Teleport Balls", 10, "A pocket of balls shut in stone, open only below: a teleport drops a ball in to wake them.")
 def _(c):
     c.teleport(-2.6, 7.6, 2.6, 5.0)
-    c.rock(2.6, 6.3, 3.4, 0.35, base="Cell Roof")
+    c.bar(4.5, 7.2, 0.8, 6.25, 0.35, base="Cell Roof")
     c.rock(0.95, 4.6, 0.35, 3.5, base="Cell Wall")
     c.pocket(2.8, 4.0, 6, r=0.9)
 
@@ -680,16 +747,17 @@ def _(c):
 @chunk("Chunk Cross Teleport", 11, "Two pairs cross over: the left entrance leads right and the right one left; the middle is stone.",
        enter="LR", exit="LR")
 def _(c):
-    c.rock(0, 5.5, 1.4, 8.6, base="Spine")
+    c.rock(0, 5.25, 1.4, 8.1, base="Spine")
+    c.rock(0, 9.3, 0.99, 0.99, 45, base="Spine Cap")
     c.teleport(-3.0, 7.8, 3.0, 3.0, "Cyan")
     c.teleport(3.0, 7.8, -3.0, 3.0, "Orange")
 
 
 @chunk("Chunk Teleports Shortcut", 13, "A long stone zigzag or a teleport straight through it: the short cut is worth finding.")
 def _(c):
-    c.bar(-4.5, 10.6, 2.0, 9.4)
-    c.bar(4.5, 7.4, -2.0, 6.2)
-    c.bar(-4.5, 4.2, 2.0, 3.0)
+    c.bar(-4.5, 11.0, 2.0, 9.3)
+    c.bar(4.5, 7.6, -2.0, 5.9)
+    c.bar(-4.5, 4.3, 2.0, 2.6)
     c.teleport(-1.5, 11.4, 0.0, 1.6)
 
 
@@ -703,9 +771,9 @@ def _(c):
 @chunk("Chunk Teleports Puzzle", 11, "A stone floor closes the chunk; only the teleports lead through it. Pick the one that ends in the open lane.",
        exit="M")
 def _(c):
-    c.rock(0, 6.0, 9.0, 0.4, base="Floor")
-    c.teleport(-2.6, 7.6, -2.6, 3.6, "Cyan")
-    c.teleport(2.6, 7.6, 0.0, 3.4, "Orange")
+    c.floor([(-4.5, 6.8), (-2.6, 6.3), (0, 7.0), (2.6, 6.3), (4.5, 6.8)], 0.4)
+    c.teleport(-2.6, 6.95, -2.6, 3.6, "Cyan")
+    c.teleport(2.6, 6.95, 0.0, 3.4, "Orange")
     c.bar(-4.5, 2.4, -1.3, 1.2)
     c.bar(4.5, 2.4, 1.3, 1.2)
 
@@ -717,11 +785,10 @@ def _(c):
 def _(c):
     c.tunnel(0, 9.6, 0, 6.6, 0.8)
     c.static_plank(-1.9, 7.4, -18, 2.6)
-    c.button(0, 6.4, "Door")
-    c.rock(-3.05, 5.4, 2.9, 0.35, base="Ledge")
-    c.rock(3.05, 5.4, 2.9, 0.35, base="Ledge")
+    c.button(0, 6.4, "Door", drop_to=5.6)
+    c.door_ledges(5.4)
     c.door(0, 5.4)
-    c.tunnel(0, 4.6, 0, 1.2, 0.9)
+    c.tunnel(0, 4.6, 0, 1.2, 1.2)
     c.bar(-4.5, 3.6, -1.4, 1.4)
     c.bar(4.5, 3.6, 1.4, 1.4)
 
@@ -730,12 +797,11 @@ def _(c):
        flip=False)
 def _(c):
     c.tunnel(0, 10.6, 0, 8.4, 0.8)
-    c.button(0, 8.8, "Door")
-    c.rock(-3.05, 7.8, 2.9, 0.35, base="Ledge")
-    c.rock(3.05, 7.8, 2.9, 0.35, base="Ledge")
+    c.button(0, 8.8, "Door", drop_to=8.0)
+    c.door_ledges(7.8)
     c.door(0, 7.8)
-    c.tunnel(0, 7.0, 0, 5.0, 0.9)
-    c.gravel(3.4, 1.4)
+    c.tunnel(0, 7.0, 0, 5.0, 1.2)
+    c.gravel(3.65, 0.7)
     c.bomb(0, 4.6)
 
 
@@ -743,12 +809,11 @@ def _(c):
        exit="M", flip=False)
 def _(c):
     c.tunnel(0, 9.6, 0, 6.6, 0.8)
-    c.button(0, 6.4, "Door")
+    c.button(0, 6.4, "Door", drop_to=5.6)
     c.pit(-2.8, 7.8)
-    c.rock(-3.05, 5.4, 2.9, 0.35, base="Ledge")
-    c.rock(3.05, 5.4, 2.9, 0.35, base="Ledge")
+    c.door_ledges(5.4)
     c.door(0, 5.4)
-    c.tunnel(0, 4.6, 0, 1.2, 0.9)
+    c.tunnel(0, 4.6, 0, 1.2, 1.2)
     c.bar(-4.5, 3.4, -1.4, 1.4)
     c.bar(4.5, 3.4, 1.4, 1.4)
 
@@ -756,16 +821,14 @@ def _(c):
 @chunk("Chunk Two Doors", 14, "Two doors one below the other, each under its own button: the balls open the upper, then the lower.",
        exit="M", flip=False)
 def _(c):
-    c.button(0, 11.6, "Door Upper", "Button Upper")
-    c.rock(-3.05, 10.6, 2.9, 0.35, base="Ledge")
-    c.rock(3.05, 10.6, 2.9, 0.35, base="Ledge")
+    c.button(0, 11.6, "Door Upper", "Button Upper", drop_to=10.8)
+    c.door_ledges(10.6)
     c.door(0, 10.6, "Door Upper")
-    c.tunnel(0, 9.8, 0, 7.4, 0.8)
-    c.button(0, 6.0, "Door Lower", "Button Lower")
-    c.rock(-3.05, 5.0, 2.9, 0.35, base="Ledge")
-    c.rock(3.05, 5.0, 2.9, 0.35, base="Ledge")
+    c.tunnel(0.6, 10.1, -0.3, 7.4, 0.8)  # from under the upper gap onto the lower button's cap
+    c.button(0, 6.0, "Door Lower", "Button Lower", drop_to=5.2)
+    c.door_ledges(5.0)
     c.door(0, 5.0, "Door Lower")
-    c.tunnel(0, 4.2, 0, 1.2, 0.9)
+    c.tunnel(0, 4.2, 0, 1.2, 1.2)
     c.bar(-4.5, 3.2, -1.4, 1.4)
     c.bar(4.5, 3.2, 1.4, 1.4)
 
@@ -782,11 +845,12 @@ def _(c):
 def _(c):
     c.tunnel(-1.4, 10.6, -1.4, 9.8, 0.7)
     c.button(-1.4, 9.2, "Door")
-    c.rock(-1.4, 8.9, 1.6, 0.3, base="Ledge")
-    c.big_ball(1.6, 8.6)
+    c.tunnel(-0.6, 9.0, 0.9, 8.4, 0.6, base="Button Drop")  # the balls off the button wake the big ball
+    c.big_ball(1.6, 8.2)
     c.door(1.6, 7.4)
-    c.tunnel(1.6, 6.6, 1.6, 4.6, 0.8)
-    c.splitter(1.6, 4.0, 1.6)
+    c.tunnel(1.6, 6.9, 1.6, 4.7, 1.3)  # wide enough for the big ball
+    c.splitter(1.6, 4.0, 1.6, 20)
+    c.tunnel(1.1, 3.9, -0.4, 2.9, 0.7, base="Run-off")
 
 
 @chunk("Chunk Teleport Container", 11, "A crate of balls over an open drop: dig it loose and it bursts at the bottom, right in a teleport's mouth.")

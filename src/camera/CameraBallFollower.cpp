@@ -136,7 +136,7 @@ void CameraBallFollower::MoveToLastBall(const BallsManager::Registry& balls, flo
         if (!b || !b->GetGameObject().ActiveInHierarchy() || b->State() == Ball::BallState::Inactive) continue;
         if (!b->Ugly()->FollowedByCamera() || !b->Rigidbody()) continue;
         Vec3 p = b->GetTransform().Position();
-        if (std::fabs(p.x) >= levelWidth + 4.0f) continue;
+        if (std::fabs(p.x) >= FollowedHalfWidth()) continue;
         sumX += p.x;
         lowest = n == 0 ? p.y : std::min(lowest, p.y);
         ++n;
@@ -144,6 +144,10 @@ void CameraBallFollower::MoveToLastBall(const BallsManager::Registry& balls, flo
     if (n == 0 || _blockTargetPosChangesDuration > 0.0f) return;
     _targetX = std::clamp(sumX / static_cast<float>(n), -levelWidth, levelWidth);
     _targetY = std::max(lowest, maxY) + yOffset;
+}
+
+bool CameraBallFollower::FollowsAsIfStill(float x, float vx) const {
+    return vx == 0.0f || (std::fabs(x) >= FollowedHalfWidth() && x * vx > 0.0f);
 }
 
 void CameraBallFollower::Move(float x, float y) {

@@ -37,6 +37,10 @@ public:
 
     void MoveToStart(Level& level);
     void MoveToLastBall(const BallsManager::Registry& balls, float maxY);
+    /// Whether a ball at x that keeps the sideways speed vx (units per second) moves the view
+    /// as it would standing still: it never comes into the band the view follows, or it keeps
+    /// its place in it.
+    bool FollowsAsIfStill(float x, float vx) const;
     void MoveToFinger(float fingerX, float fingerY) { Move(fingerX, fingerY); }
     void Move(float x, float y);
     void Scroll(float delta);
@@ -59,6 +63,8 @@ private:
     void OnLevelStarted();
     void PlaceAtStart(Handle<Level> level);
     bool FingerDown() const;
+    /// Balls this far from the middle or farther are left out of the view's aim.
+    float FollowedHalfWidth() const { return levelWidth + 4.0f; }
     /// Advances the opening pan; false once it is over (or a finger cut it short).
     bool StepOpeningPan(float dt);
 

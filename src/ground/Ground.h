@@ -4,6 +4,7 @@
 
 #include <clipper.hpp>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/TemplateRef.h"
@@ -19,6 +20,8 @@ class PolygonCollider2D;
 class Ground : public Component {
 public:
     static constexpr int LayerId = 10;
+    /// Points of an outline closer than this merge in its collider, world units.
+    static constexpr float kWeldDistance = 0.01f;
 
     TemplateRef facePreset;
     TemplateRef framePreset;
@@ -26,6 +29,12 @@ public:
     const ClipperLib::Path& Path() const { return _path; }
     /// Replaces the outline and rebuilds collider, face and wall at once.
     void SetPath(ClipperLib::Path path);
+    /// Corners of the outline's bounding box, world units (both zero while it is empty).
+    Vec2 BoundsMin() const { return _boundsMin; }
+    Vec2 BoundsMax() const { return _boundsMax; }
+    /// Whether the outline keeps an area once points closer than a centimetre are merged, as
+    /// its collider merges them: a speck without one is nothing a cut or a ball can touch.
+    bool Solid() const { return _solid; }
     PolygonCollider2D* Collider() const { return _collider.Get(); }
     GroundFace* Face() const { return _face.Get(); }
     GroundFrame* Frame() const { return _frame.Get(); }
@@ -42,6 +51,8 @@ private:
     Handle<GroundFace> _face;
     Handle<GroundFrame> _frame;
     ClipperLib::Path _path;
+    Vec2 _boundsMin, _boundsMax;
+    bool _solid = false;
     int _refreshCount = 0;
 };
 

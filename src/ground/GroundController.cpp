@@ -1,5 +1,6 @@
 #include "ground/GroundController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "camera/CameraBallFollower.h"
@@ -76,6 +77,11 @@ void GroundController::AddGravelZone(float startY, float endY) { _gravels.push_b
 
 void GroundController::CutGroundPath(Ground& ground, const ClipperLib::Paths& clip) {
     ClipperLib::Paths result = GroundGeometry::CutPath(ground.Path(), clip);
+    // A cut wholly inside a piece (a small hole or drill in the middle of a strip) leaves it
+    // with a hole, which a piece of its own would fill again with sand: the piece is cut open
+    // across the hole instead.
+    if (std::any_of(result.begin(), result.end(), [](const ClipperLib::Path& p) { return !ClipperLib::Orientation(p); }))
+        result = GroundGeometry::SplitAtHoles(std::move(result));
     if (result.empty()) {
         DestroyGround(ground);
         return;
@@ -86,13 +92,43 @@ void GroundController::CutGroundPath(Ground& ground, const ClipperLib::Paths& cl
     for (size_t i = 1; i < result.size(); ++i) SpawnGround(std::move(result[i]));
 }
 
+void GroundController::TouchedPieces(Vec2 from, Vec2 to, float radius, std::vector<Ground*>& out) const {
+    out.clear();
+    // The pieces' colliders keep a skin of 1 cm around their edges: a circle that starts within
+    // it touches, and a moving one stops half a centimetre into it, as the physics world's
+    // sweep does.
+    constexpr float kSkin = 0.01f, kSweepSkin = 0.005f;
+    const float r = std::max(radius, 0.0f);
+    const float reach = r + kSkin;
+    const Vec2 lo{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach};
+    const Vec2 hi{std::max(from.x, to.x) + reach, std::max(from.y, to.y) + reach};
+    auto& found = _contactScratch;
+    found.clear();
+    for (const Handle<Ground>& h : _grounds) {
+        Ground* g = h.Get();
+        if (!g || !g->Solid() || g->DestroyRequested() || !g->GetGameObject().ActiveInHierarchy()) continue;
+        const Vec2 min = g->BoundsMin(), max = g->BoundsMax();
+        if (max.x < lo.x || min.x > hi.x || max.y < lo.y || min.y > hi.y) continue;
+        const float t = GroundGeometry::SweepContact(g->Path(), from, to, reach, r + kSweepSkin);
+        if (t >= 0.0f) found.emplace_back(t, g);
+    }
+    // Nearest first, then in the order the pieces were made, as the physics world orders a
+    // sweep's hits: the order decides in which order split pieces make their new colliders,
+    // and Box2D solves contacts in that order.
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [t, g] : found) out.push_back(g);
+}
+
 bool GroundController::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bool ignoreGravel) {
-    Vec2 delta = toPos - fromPos;
-    float distance = delta.Length();
-    Vec2 direction = distance > 0.00001f ? delta / distance : Vec2{};
-    auto hits = GetScene().GetSystem<PhysicsWorld>().CircleCastAll(fromPos, radius, direction, distance,
-                                                                   1u << Ground::LayerId);
-    if (hits.empty()) return false;
+    // The colliders the previous cut changed are rebuilt before this cut, even within one
+    // frame: Box2D solves contacts in the order it made their proxies, so rebuilding them all
+    // at the step instead moves the balls enough to change how recorded solutions end.
+    GetScene().GetSystem<PhysicsWorld>().RebuildChangedShapes();
+    // The pieces come from their own outlines, which only the pieces near the cut are walked
+    // for; a physics query would test every outline of the level.
+    std::vector<Ground*>& touched = _touchedScratch;
+    TouchedPieces(fromPos, toPos, radius, touched);
+    if (touched.empty()) return false;
     ClipperLib::Path cutter = GroundGeometry::GetCutterTouchPath(Convert::ToIntPoint(toPos), Convert::ToIntPoint(fromPos),
                                                                  Convert::ToIntUnits(radius));
     // The gravel is taken out of the cutter once for every piece it touches, and not at all in
@@ -100,16 +136,9 @@ bool GroundController::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bo
     const ClipperLib::Paths clip = ignoreGravel || _gravels.empty() ? ClipperLib::Paths{std::move(cutter)}
                                                                    : GroundGeometry::RemoveGravelFromPath(cutter, _gravels);
     if (clip.empty()) return true;
-    std::vector<Handle<Ground>> touched;
-    for (const auto& hit : hits) {
-        Collider2D* c = hit.collider;
-        Ground* g = c ? c->GetGameObject().GetComponent<Ground>() : nullptr;
-        if (!g) continue;
-        bool seen = false;
-        for (auto& t : touched) seen = seen || t.Get() == g;
-        if (!seen) touched.emplace_back(g);
-    }
-    for (auto& h : touched)
+    // Handles, since cutting one piece may destroy it or add pieces behind the list.
+    std::vector<Handle<Ground>> pieces(touched.begin(), touched.end());
+    for (auto& h : pieces)
         if (Ground* g = h.Get()) CutGroundPath(*g, clip);
     return true;
 }

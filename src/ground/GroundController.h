@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     static bool IsPointerOverUiObject(Scene& scene, Vec2 pos);
 
     const std::vector<Handle<Ground>>& Grounds() const { return _grounds; }
+    /// The pieces a cut of `radius` from `from` to `to` clips (world units): those the swept
+    /// circle reaches or starts inside, the first reached first.
+    void TouchedPieces(Vec2 from, Vec2 to, float radius, std::vector<Ground*>& out) const;
     const std::vector<ClipperLib::Path>& Gravels() const { return _gravels; }
     float CutRadius() const { return _cutRadius; }
 
@@ -70,6 +74,8 @@ private:
     float _cutInterval = 3.0f;
     std::vector<Handle<Ground>> _grounds;
     std::vector<ClipperLib::Path> _gravels;
+    std::vector<Ground*> _touchedScratch;
+    mutable std::vector<std::pair<float, Ground*>> _contactScratch;
     std::array<Vec2, MaxFingers + 1> _lastWorldPositions;
     float _planeZ = 0.0f;
     bool _groundHitOnInput = false;

@@ -38,7 +38,79 @@ void AppendHalfCircle(Path& path, IntPoint centre, cInt radius, int64_t n, float
     }
 }
 
+struct SweepPoint {
+    double x, y;
+};
+
+double SweepPointDistance2(SweepPoint p, SweepPoint a, SweepPoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return ex * ex + ey * ey;
+}
+
+/// The earliest t in [0, 1] at which a + t * d comes within r of the segment pq (above 1 when it
+/// never does); dd is d's squared length, above zero.
+double SweepFirstContact(SweepPoint a, SweepPoint d, double dd, SweepPoint p, SweepPoint q, double r) {
+    double best = 2.0;
+    // The round ends: where the path enters the circle around each end point.
+    for (SweepPoint c : {p, q}) {
+        const double fx = a.x - c.x, fy = a.y - c.y;
+        const double b = fx * d.x + fy * d.y, k = fx * fx + fy * fy - r * r;
+        const double disc = b * b - dd * k;
+        if (disc < 0.0) continue;
+        const double t = (-b - std::sqrt(disc)) / dd;
+        if (t >= 0.0 && t <= 1.0) best = std::min(best, t);
+    }
+    // The flat sides: where the path reaches the line r off the segment, on its own side.
+    const double ex = q.x - p.x, ey = q.y - p.y, len2 = ex * ex + ey * ey;
+    if (len2 > 0.0) {
+        const double len = std::sqrt(len2);
+        const double s0 = ((a.x - p.x) * -ey + (a.y - p.y) * ex) / len;
+        const double sd = (d.x * -ey + d.y * ex) / len;
+        if (sd != 0.0 && std::fabs(s0) > r) {
+            const double t = ((s0 > 0.0 ? r : -r) - s0) / sd;
+            const double u = ((a.x + t * d.x - p.x) * ex + (a.y + t * d.y - p.y) * ey) / len2;
+            if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) best = std::min(best, t);
+        }
+    }
+    return best;
+}
+
+SweepPoint SweepWorldPoint(const IntPoint& p) { return {static_cast<double>(p.X) * 0.01, static_cast<double>(p.Y) * 0.01}; }
+
 }  // namespace
+
+float GroundGeometry::SweepContact(const Path& outline, Vec2 from, Vec2 to, float startReach, float sweepReach) {
+    const size_t n = outline.size();
+    if (n < 2) return -1.0f;
+    const SweepPoint a{from.x, from.y};
+    const SweepPoint d{static_cast<double>(to.x) - a.x, static_cast<double>(to.y) - a.y};
+    const double r0 = std::max(static_cast<double>(startReach), 0.0), r = std::max(static_cast<double>(sweepReach), 0.0);
+    const double reach = std::max(r0, r);
+    const double loX = std::min(a.x, a.x + d.x) - reach, hiX = std::max(a.x, a.x + d.x) + reach;
+    const double loY = std::min(a.y, a.y + d.y) - reach, hiY = std::max(a.y, a.y + d.y) + reach;
+    const double dd = d.x * d.x + d.y * d.y;
+    bool inside = false;
+    double first = 2.0;
+    SweepPoint p = SweepWorldPoint(outline[n - 1]);
+    for (size_t i = 0; i < n; ++i) {
+        const SweepPoint q = SweepWorldPoint(outline[i]);
+        if ((q.y > a.y) != (p.y > a.y) && a.x < p.x + (a.y - p.y) * (q.x - p.x) / (q.y - p.y)) inside = !inside;
+        // Most edges of a long outline lie far from a short sweep: their boxes tell at once.
+        const bool away = std::max(p.x, q.x) < loX || std::min(p.x, q.x) > hiX || std::max(p.y, q.y) < loY ||
+                          std::min(p.y, q.y) > hiY;
+        if (!away) {
+            if (SweepPointDistance2(a, p, q) <= r0 * r0) return 0.0f;
+            if (dd > 0.0) first = std::min(first, SweepFirstContact(a, d, dd, p, q, r));
+        }
+        p = q;
+    }
+    if (inside) return 0.0f;
+    return first <= 1.0 ? static_cast<float>(first) : -1.0f;
+}
 
 Path GroundGeometry::GetCutterTouchPath(IntPoint toPoint, IntPoint fromPoint, cInt radius) {
     // Differences through double: exact for any coordinate a level can hold, and no overflow.
@@ -64,6 +136,13 @@ Path GroundGeometry::GetCutterTouchPath(IntPoint toPoint, IntPoint fromPoint, cI
 Paths GroundGeometry::CutPath(const Path& subject, const Paths& clipPaths) {
     Paths solution;
     try {
+        // Two passes, although one strictly simple difference gives the same sand to within
+        // slivers thinner than a unit: the strict sweep closes a sliver where the rounded x of
+        // its two edges meet on a scan line, and a single pass also scans at the cutter's
+        // vertices, so it closes some slivers a unit sooner; it also starts and orders the
+        // pieces' outlines differently in about one cut in ten. Either is a sound cut, but the
+        // balls feel the difference: recorded solutions then end with other ball counts and
+        // some lose a star.
         ClipperLib::Clipper clipper;
         clipper.AddPath(subject, ClipperLib::ptSubject, true);
         clipper.AddPaths(clipPaths, ClipperLib::ptClip, true);
@@ -75,6 +154,73 @@ Paths GroundGeometry::CutPath(const Path& subject, const Paths& clipPaths) {
         return {subject};
     }
     return solution;
+}
+
+namespace {
+
+struct IntBounds {
+    ClipperLib::cInt minX, minY, maxX, maxY;
+};
+
+IntBounds BoundsOf(const Path& path) {
+    IntBounds b{path.front().X, path.front().Y, path.front().X, path.front().Y};
+    for (const ClipperLib::IntPoint& p : path) {
+        b.minX = std::min(b.minX, p.X), b.maxX = std::max(b.maxX, p.X);
+        b.minY = std::min(b.minY, p.Y), b.maxY = std::max(b.maxY, p.Y);
+    }
+    return b;
+}
+
+/// `outer` with its `holes`, cut along y = `at` into its parts below and above the line.
+Paths SplitAcross(const Path& outer, const Paths& holes, ClipperLib::cInt at) {
+    const IntBounds b = BoundsOf(outer);
+    Paths parts;
+    for (const auto& [bottom, top] : {std::pair{b.minY - 1, at}, std::pair{at, b.maxY + 1}}) {
+        const Path window{{b.minX - 1, bottom}, {b.maxX + 1, bottom}, {b.maxX + 1, top}, {b.minX - 1, top}};
+        ClipperLib::Clipper clipper;
+        clipper.StrictlySimple(true);
+        clipper.AddPath(outer, ClipperLib::ptSubject, true);
+        clipper.AddPaths(holes, ClipperLib::ptSubject, true);
+        clipper.AddPath(window, ClipperLib::ptClip, true);
+        Paths side;
+        clipper.Execute(ClipperLib::ctIntersection, side, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        for (Path& p : side) parts.push_back(std::move(p));
+    }
+    return parts;
+}
+
+}  // namespace
+
+Paths GroundGeometry::SplitAtHoles(Paths parts) {
+    auto isHole = [](const Path& p) { return !p.empty() && !ClipperLib::Orientation(p); };
+    // Each round opens at least the hole it cuts through; a cap keeps a damaged outline from
+    // looping for ever (its remaining holes are then left filled, as before any split).
+    for (int round = 0; round < 64 && std::any_of(parts.begin(), parts.end(), isHole); ++round) {
+        const auto hole = std::find_if(parts.begin(), parts.end(), isHole);
+        const ClipperLib::IntPoint inside = hole->front();
+        const auto outer = std::find_if(parts.begin(), parts.end(), [&](const Path& p) {
+            return !isHole(p) && ClipperLib::PointInPolygon(inside, p) != 0;
+        });
+        if (outer == parts.end()) break;
+        Paths holes;
+        for (const Path& p : parts)
+            if (isHole(p) && ClipperLib::PointInPolygon(p.front(), *outer) != 0) holes.push_back(p);
+        const IntBounds h = BoundsOf(*hole);
+        Paths halves = SplitAcross(*outer, holes, (h.minY + h.maxY) / 2);
+        const size_t outerIndex = static_cast<size_t>(outer - parts.begin());
+        Paths next;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i == outerIndex) {
+                if (!halves.empty()) next.push_back(std::move(halves.front()));
+            } else if (!(isHole(parts[i]) && ClipperLib::PointInPolygon(parts[i].front(), parts[outerIndex]) != 0)) {
+                next.push_back(std::move(parts[i]));
+            }
+        }
+        for (size_t i = 1; i < halves.size(); ++i) next.push_back(std::move(halves[i]));
+        parts = std::move(next);
+    }
+    std::erase_if(parts, isHole);
+    return parts;
 }
 
 Paths GroundGeometry::RemoveGravelFromPath(const Path& path, const Paths& gravels) { return CutPath(path, gravels); }

@@ -24,9 +24,23 @@ public:
                                                ClipperLib::cInt radius);
 
     /// What is left of `subject` once `clipPaths` are taken away (even-odd for both, then
-    /// simplified with positive fill). Empty when nothing is left; several paths when the piece
-    /// splits; a hole path (clockwise) when a clip lies wholly inside.
+    /// simplified with positive fill, so no path touches itself). Empty when nothing is left;
+    /// several paths when the piece splits; a hole path (clockwise) when a clip lies wholly
+    /// inside.
     static ClipperLib::Paths CutPath(const ClipperLib::Path& subject, const ClipperLib::Paths& clipPaths);
+
+    /// The same sand as `parts` in outlines only: a piece a cut left with a hole in it is cut
+    /// open by a horizontal line through the middle of the hole (again while holes are left), so
+    /// that every piece is one counter-clockwise outline a collider and a face can be made of.
+    /// Pieces without a hole come back as they were, in their order; the halves of a split
+    /// piece take its place (the lower first) and any further parts go to the end.
+    static ClipperLib::Paths SplitAtHoles(ClipperLib::Paths parts);
+
+    /// Where along a sweep from `from` to `to` (world units) a circle first touches `outline`
+    /// (integer units), as a fraction of the way: 0 when it starts inside it or within
+    /// `startReach` of an edge, else the first point within `sweepReach` of an edge; negative
+    /// when it never does.
+    static float SweepContact(const ClipperLib::Path& outline, Vec2 from, Vec2 to, float startReach, float sweepReach);
 
     /// The part of a cutter outside every gravel band: what a cut that respects gravel removes.
     static ClipperLib::Paths RemoveGravelFromPath(const ClipperLib::Path& path, const ClipperLib::Paths& gravels);

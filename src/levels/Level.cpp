@@ -10,6 +10,7 @@
 #include "balls/FinishEntityController.h"
 #include "balls/FinishPlace.h"
 #include "balls/ForceCompleteBallsFiller.h"
+#include "camera/CameraBallFollower.h"
 #include "events/EventsManager.h"
 #include "events/GameFlow.h"
 #include "ground/GroundController.h"
@@ -17,6 +18,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
@@ -124,6 +126,7 @@ void Level::OnInitialized() {
 void Level::Update() {
     BallsCounter* bucket = FinishBucket.Get();
     if (!bucket) return;
+    StopLostBalls(bucket->GetTransform().Position().y);
     int b = bucket->BallsCount();
     double now = GetTime().GameTime();
     if (!perfectShown && now - lastTimeCounterUpdated > 0.1) {
@@ -151,6 +154,29 @@ void Level::Update() {
             stand.SetLocalPosition({p.x, -5.0f - progress, p.z});
         }
         bucket->GetTransform().SetPosition(FinishPlace->GetTransform().Position() + Vec3{0, 1.0f - progress, 0});
+    }
+}
+
+void Level::StopLostBalls(float truckY) {
+    // A ball that fell out of the level falls for ever. Once there is nothing left it could
+    // fall onto, it can never come back, so it stops being simulated: it stays where it is,
+    // counted as lost. It must be out of sight and low enough that it no longer holds the
+    // finish back (both go by its place only), and the view must aim as it would at the
+    // falling ball.
+    constexpr float kDepthBelowTruck = 12.0f;
+    BallsManager* balls = GetScene().FindService<BallsManager>();
+    PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>();
+    if (!balls || !world || world->Gravity().y >= 0.0f || world->Gravity().x != 0.0f) return;
+    const CameraBallFollower* camera = GetScene().FindService<CameraBallFollower>();
+    for (const auto& [id, handle] : balls->ActiveBalls) {
+        Ball* ball = handle.Get();
+        Rigidbody2D* rb = ball ? ball->Rigidbody() : nullptr;
+        if (!rb || !rb->IsDynamic() || !rb->Simulated() || rb->GravityScale() <= 0.0f) continue;
+        Vec2 p = rb->Position();
+        if (p.y >= truckY - kDepthBelowTruck) continue;
+        Vec2 v = rb->Velocity();
+        if (v.y > 0.0f || (camera && !camera->FollowsAsIfStill(p.x, v.x))) continue;
+        if (world->NothingToFallOnto(*rb)) rb->SetSimulated(false);
     }
 }
 

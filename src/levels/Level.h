@@ -98,6 +98,7 @@ private:
     void ShowPerfectInternal();
     void RefreshCounter(int balls);
     void ParkTruck();
+    void StopLostBalls(float truckY);
     LevelSetUp _setUpInfo;
     bool _configured = false;
     bool _isBonus = false;

@@ -165,6 +165,8 @@ CampaignResult RunCampaign(const CampaignOptions& options) {
             step.gems = gm->sessionData.LevelGemsReward;
             GameUIManager* ui = session.GetScene().FindService<GameUIManager>();
             if (!ui) return;
+            // The victory screen comes through a fade; its next level pays what the level earned.
+            for (int i = 0; i < kSkipFrames && !ui->GetScreenManager().GetCurrentScreen(); ++i) session.Frame(1.0f / 60.0f);
             ui->PressNextLevel();
             advanced = true;
             Level* now = session.CurrentLevel();

@@ -559,17 +559,20 @@ void CarArt::Register() {
                                                  Cart,      Tractor, Hippie, Rolls,     TukTuk,    Beetle,
                                                  Rocket,    Christmas, Sleigh, Jungle,  Fruit,     FireEngine,
                                                  MiningDumper};
+    // Built when first looked up: a play shows one car of the nineteen.
+    using Make = std::function<std::shared_ptr<Mesh>()>;
     int id = 1;
-    for (const auto& build : bodies) {
-        Body b;
-        build(b);
-        RenderLibrary::RegisterMesh("Car " + std::to_string(id++) + " Body", b.Finish());
-    }
-    RenderLibrary::RegisterMesh("Car Wheel Chrome", Wheel(kInk, kWhite, kStone, 0.24f, false));
-    RenderLibrary::RegisterMesh("Car Wheel Gold", Wheel(kInk, kGold, kGoldDeep, 0.22f, false));
-    RenderLibrary::RegisterMesh("Car Wheel Offroad", Wheel(kInkDeep, kStone, kInk, 0.2f, true));
-    RenderLibrary::RegisterMesh("Car Wheel Red", Wheel(kInk, kRed, kCream, 0.21f, false));
-    RenderLibrary::RegisterMesh("Car Wheel Spoked", SpokedWheel());
+    for (const auto& build : bodies)
+        RenderLibrary::RegisterMesh("Car " + std::to_string(id++) + " Body", Make([build] {
+                                        Body b;
+                                        build(b);
+                                        return b.Finish();
+                                    }));
+    RenderLibrary::RegisterMesh("Car Wheel Chrome", Make([] { return Wheel(kInk, kWhite, kStone, 0.24f, false); }));
+    RenderLibrary::RegisterMesh("Car Wheel Gold", Make([] { return Wheel(kInk, kGold, kGoldDeep, 0.22f, false); }));
+    RenderLibrary::RegisterMesh("Car Wheel Offroad", Make([] { return Wheel(kInkDeep, kStone, kInk, 0.2f, true); }));
+    RenderLibrary::RegisterMesh("Car Wheel Red", Make([] { return Wheel(kInk, kRed, kCream, 0.21f, false); }));
+    RenderLibrary::RegisterMesh("Car Wheel Spoked", Make(SpokedWheel));
 }
 
 }  // namespace df

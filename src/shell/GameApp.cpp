@@ -97,7 +97,7 @@ int RunDesktop(const LaunchOptions& options) {
     std::string firstScene = replay || recorder ? "Game" : LoadingUI::LoaderSceneName;
     if (options.level) LoadingUI::LoadSceneWithLoader(TargetScene::Game);
     if (!options.screen.empty()) {
-        static const std::set<std::string> keys = {"mainMenu", "hud", "tutorial", "settings", "shop", "shop1", "shop2", "shop3", "winCommon",
+        static const std::set<std::string> keys = {"mainMenu", "hud", "tutorial", "settings", "shop", "shop1", "shop2", "shop3", "winCommon", "winBonus",
                                                    "cityTeaser", "rateApp", "blocker", "loading", "sandCity"};
         if (!keys.count(options.screen)) {
             std::cerr << "dunefall: unknown screen '" << options.screen << "': give one of " << GameUIManager::PreviewKeys() << "\n";

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderLibrary.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -25,6 +26,10 @@ void CarModelContent::Describe(FieldList<CarModelContent>& f) { f("CarTemplates"
 namespace {
 // Filmed at twice the size it is shown, so the edges stay smooth without multisampling.
 constexpr int kFilmWidth = 1024, kFilmHeight = 512;
+// The filler's mouth under the car, and where it waits out of the picture.
+constexpr float kPipeShownY = -0.8f, kPipeHiddenY = -4.2f;
+// Seconds for the pipe to rise or sink most of the way.
+constexpr float kPipeSpeed = 7.0f;
 
 /// The same shape in plain white: the silhouette camera films it through a flat material.
 std::shared_ptr<Mesh> FlatCopy(const Mesh& mesh) {
@@ -59,7 +64,8 @@ void CarModelContent::BuildStage() {
         cam->clearFlags = Camera::ClearFlags::Color;
         cam->backgroundColor = {0, 0, 0, 0};
         cam->cullingMask = 1u << layer;
-        texture = std::make_shared<Texture>(kFilmWidth, kFilmHeight);
+        // Its white film is laid out only when something reads it: a headless play never does.
+        texture = Texture::Lazy(kFilmWidth, kFilmHeight, [] { return TexturePtr(); });
         texture->name = name;
         cam->targetTexture = texture;
         object->SetActive(false);
@@ -69,6 +75,60 @@ void CarModelContent::BuildStage() {
     _silhouetteCamera = makeCamera("Silhouette Camera", SilhouetteLayer, _silhouetteTexture);
     _models.resize(CarsData::CarsAmount);
     _silhouettes.resize(CarsData::CarsAmount);
+
+    // The filler stands still while the car turns above it; only the car camera films it, so
+    // it pours over the silhouette without ever becoming part of the car's shape.
+    GameObject* pipe = scene.CreateObject("Filler Pipe", &stage->GetTransform());
+    pipe->SetLayer(CarLayer);
+    pipe->GetTransform().SetLocalPosition({0, kPipeHiddenY, 0.5f});
+    pipe->GetTransform().SetLocalRotation(Quat::Euler(-12, 0, 0));
+    pipe->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    auto* pipeRenderer = pipe->AddComponent<MeshRenderer>();
+    pipeRenderer->mesh = RenderLibrary::FindMesh("Filler Pipe");
+    pipeRenderer->SetMaterial(RenderLibrary::FindMaterial("Toon"));
+    _pipe = pipe;
+    GameObject* mouth = scene.CreateObject("Pipe Particles", &pipe->GetTransform());
+    mouth->SetLayer(CarLayer);
+    mouth->GetTransform().SetLocalPosition({0, 0.05f, 0});
+    auto* grains = mouth->AddComponent<ParticleSystem>();
+    // Cheap on purpose: a few dozen grains at most.
+    grains->playOnAwake = false;
+    grains->emissionRate = 80.0f;
+    grains->maxParticles = 70;
+    grains->startLifetime = {0.5f, 0.7f};
+    grains->startSpeed = {3.0f, 4.2f};
+    grains->startSize = {0.16f, 0.28f};
+    grains->endSizeScale = 0.5f;
+    grains->gravityModifier = 0.35f;
+    grains->coneAngle = 16.0f;
+    grains->shapeRadius = 0.12f;
+    // Sand gold: it reads over the cream of the empty silhouette and the teal of the filled one.
+    grains->startColorMin = Color::Hex(0xffc93c);
+    grains->startColorMax = Color::Hex(0xffe7a8);
+    auto grainMaterial = std::make_shared<Material>("Particles", "Filler Grains");
+    // Alpha, not additive: the film keeps alpha, and added light would vanish on its clear black.
+    grainMaterial->SetBlend(BlendMode::Alpha);
+    grainMaterial->doubleSided = true;
+    grains->materials = {grainMaterial};
+    _pipeParticles = grains;
+    pipe->SetActive(false);
+}
+
+void CarModelContent::SetPipeVisibility(bool appear) {
+    _pipeAppear = appear;
+    if (GameObject* pipe = _pipe.Get(); pipe && appear) pipe->SetActive(true);
+}
+
+void CarModelContent::SetPipeParticles(bool pouring) {
+    ParticleSystem* grains = _pipeParticles.Get();
+    if (!grains) return;
+    if (pouring) grains->Play();
+    else grains->Stop();
+}
+
+bool CarModelContent::PipePouring() const {
+    ParticleSystem* grains = _pipeParticles.Get();
+    return grains && grains->IsPlaying();
 }
 
 GameObject* CarModelContent::BuildModel(int carId) {
@@ -161,6 +221,15 @@ void CarModelContent::Hide() {
     for (auto* list : {&_models, &_silhouettes})
         for (auto& m : *list)
             if (GameObject* g = m.Get()) g->SetActive(false);
+    _pipeAppear = false;
+    if (ParticleSystem* grains = _pipeParticles.Get()) {
+        grains->Stop();
+        grains->Clear();
+    }
+    if (GameObject* pipe = _pipe.Get()) {
+        pipe->GetTransform().SetLocalPosition({0, kPipeHiddenY, 0.5f});
+        pipe->SetActive(false);
+    }
 }
 
 void CarModelContent::Update() {
@@ -170,6 +239,15 @@ void CarModelContent::Update() {
     Transform& t = container->GetTransform();
     t.SetLocalRotation(Quat::Slerp(t.LocalRotation(), _animateToSide ? _rotationSide : _rotationFacing,
                                    std::min(1.0f, (_animateToSide ? 2.0f : 0.8f) * dt)));
+    if (GameObject* pipe = _pipe.Get(); pipe && pipe->ActiveSelf()) {
+        Vec3 p = pipe->GetTransform().LocalPosition();
+        float target = _pipeAppear ? kPipeShownY : kPipeHiddenY;
+        p.y += (target - p.y) * std::min(1.0f, kPipeSpeed * dt);
+        pipe->GetTransform().SetLocalPosition(p);
+        // Sunk out of the picture with nothing left in the air: off until it is called again.
+        ParticleSystem* grains = _pipeParticles.Get();
+        if (!_pipeAppear && p.y < kPipeHiddenY + 0.05f && (!grains || grains->ParticleCount() == 0)) pipe->SetActive(false);
+    }
 }
 
 void CarModelContent::OnDestroy() {

@@ -12,6 +12,7 @@ namespace df {
 
 class Camera;
 class GameObject;
+class ParticleSystem;
 
 /// The 3D car of the victory screen and the new-car panel. The models stand on a stage far
 /// outside the level, each built from its truck template's drawn parts (body and wheels), and
@@ -37,6 +38,12 @@ public:
     void SetCarVisibility(int carId, bool visible);
     /// Turns the model to a three-quarter view (side) or square to the player.
     void TurnToSide(bool toSide) { _animateToSide = toSide; }
+    /// The filler pipe rises under the car (true) or sinks out of the picture (false).
+    void SetPipeVisibility(bool appear);
+    /// The pipe pours sand (true) or stops pouring; grains in the air finish their flight.
+    void SetPipeParticles(bool pouring);
+    bool PipeShown() const { return _pipeAppear; }
+    bool PipePouring() const;
     void Hide();
     bool IsShowing() const { return _showing; }
     int ShownCar() const { return _shownCar; }
@@ -56,6 +63,10 @@ private:
     Handle<GameObject> _container;
     Handle<Camera> _carCamera;
     Handle<Camera> _silhouetteCamera;
+    /// The filler under the car and the grains it pours.
+    Handle<GameObject> _pipe;
+    Handle<ParticleSystem> _pipeParticles;
+    bool _pipeAppear = false;
     std::vector<Handle<GameObject>> _models;       // by car id; empty until first shown
     std::vector<Handle<GameObject>> _silhouettes;  // by car id
     TexturePtr _carTexture;

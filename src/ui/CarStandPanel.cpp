@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "persistence/ConfigList.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -32,7 +33,9 @@ void CarStandPanel::Describe(FieldList<CarStandPanel>& f) {
     f("silhouetteEmpty", &CarStandPanel::silhouetteEmpty)("silhouetteFilled", &CarStandPanel::silhouetteFilled);
     f("silhouetteProgressText", &CarStandPanel::silhouetteProgressText)("carUnlockInfoText", &CarStandPanel::carUnlockInfoText);
     f("CarLevelPanel", &CarStandPanel::CarLevelPanel)("CarLevelText", &CarStandPanel::CarLevelText);
-    f("CarGemsPercentText", &CarStandPanel::CarGemsPercentText);
+    f("CarGemsPercentText", &CarStandPanel::CarGemsPercentText)("WinPanelAddedGems", &CarStandPanel::WinPanelAddedGems);
+    f("CarFillerAppear", &CarStandPanel::CarFillerAppear)("CarFillerFill", &CarStandPanel::CarFillerFill);
+    f("CarFillerGone", &CarStandPanel::CarFillerGone)("UpgradeBarFilledSound", &CarStandPanel::UpgradeBarFilledSound);
 }
 
 void CarStandPanel::Awake() { GetScene().RegisterService(*this); }
@@ -66,7 +69,9 @@ void CarStandPanel::InitSilhouetteGroup(float initialProgress) {
         if (Image* i = silhouetteEmpty.Get()) i->SetSprite(flat);
         if (Image* i = silhouetteFilled.Get()) i->SetSprite(flat);
     }
-    if (Image* i = carImage.Get()) i->GetGameObject().SetActive(false);
+    // The stage's film is shown throughout: the pipe and its sand pour over the silhouette
+    // before the car itself steps into the picture.
+    if (Image* i = carImage.Get()) i->GetGameObject().SetActive(true);
     SetSilhouetteProgress(initialProgress);
 }
 
@@ -98,6 +103,8 @@ void CarStandPanel::AnimateBar(float target, float duration) {
     _steps.push_back([this, t, start, target, duration](float dt) {
         if (!*start) *start = _shownProgress;
         *t += dt / duration;
+        if (*t > 0.5f)
+            if (CarModelContent* model = carModelContent.Get()) model->SetPipeParticles(false);
         if (*t < 1.0f) {
             float e = *t < 0.5f ? 2.0f * *t * *t : 1.0f - 2.0f * (1.0f - *t) * (1.0f - *t);
             SetSilhouetteProgress(**start + (target - **start) * e);
@@ -126,14 +133,39 @@ void CarStandPanel::Begin(CarData& targetCar, bool unlocking, int level, float p
     }
 }
 
+void CarStandPanel::Play(const Handle<AudioSource>& sound) {
+    if (AudioSource* s = sound.Get()) s->Play();
+}
+
+void CarStandPanel::PipeEntrance() {
+    Then([this] {
+        if (CarModelContent* model = carModelContent.Get()) model->SetPipeVisibility(true);
+    });
+    Wait(0.4f);
+    Then([this] { Play(CarFillerAppear); });
+    Wait(0.2f);
+    Then([this] {
+        if (CarModelContent* model = carModelContent.Get()) model->SetPipeParticles(true);
+    });
+    Wait(0.45f);
+    Then([this] { Play(CarFillerFill); });
+    Wait(0.1f);
+}
+
+void CarStandPanel::ShowAddedGems() {
+    if (GameObject* badge = WinPanelAddedGems.Get()) badge->SetActive(true);
+}
+
 void CarStandPanel::Show(CarData& targetCar, bool unlocking, int level, float percent, float previousProgress,
                          float progress, std::function<void()> onDone) {
     Begin(targetCar, unlocking, level, percent, previousProgress, std::move(onDone));
-    // The filler's entrance (appear, fill sound, bump), then the fill itself.
-    Wait(1.15f);
+    PipeEntrance();
     AnimateBar(std::min(progress, MaxPlainProgress), 1.5f);
     Then([this] {
+        if (CarModelContent* model = carModelContent.Get()) model->SetPipeVisibility(false);
+        Play(CarFillerGone);
         if (!_unlocking) RefreshStats(carLevel, gemIncreaseRate);
+        ShowAddedGems();
     });
     Wait(0.3f);
     Then([this] {
@@ -145,18 +177,22 @@ void CarStandPanel::ShowWithNewCarAnimation(CarData& targetCar, float previousPr
                                             float percent, std::function<void()> onDone) {
     newCarPanelShowResult.reset();
     Begin(targetCar, unlocking, level, percent, previousProgress, std::move(onDone));
-    Wait(1.15f);
+    PipeEntrance();
     AnimateBar(1.0f, 1.5f);
+    Then([this] {
+        if (CarModelContent* model = carModelContent.Get()) model->SetPipeVisibility(false);
+        Play(CarFillerGone);
+    });
     Wait(0.45f);
     // The silhouette gives way to the car itself, which turns to face the player.
     Then([this] {
         if (GameObject* g = silhouetteGroup.Get()) g->SetActive(false);
-        if (Image* i = carImage.Get()) i->GetGameObject().SetActive(true);
         if (LocalizedText* name = carUnlockInfoText.Get()) name->GetGameObject().SetActive(false);
         if (CarModelContent* model = carModelContent.Get()) {
             model->SetCarVisibility(_targetCar->Id, true);
             model->TurnToSide(false);
         }
+        Play(UpgradeBarFilledSound);
     });
     Wait(0.45f);
     Then([this] { RunNewCarStep(); });
@@ -171,6 +207,7 @@ void CarStandPanel::ShowWithNewCarAnimation(CarData& targetCar, float previousPr
             if (CarModelContent* model = carModelContent.Get()) model->TurnToSide(true);
             RefreshStats(carLevel + 1, gemIncreaseRate + Mavlo::gameConfig()->carGemsRatioStep);
         }
+        ShowAddedGems();
         if (auto done = std::exchange(_onDone, {})) done();
     });
 }

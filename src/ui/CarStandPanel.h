@@ -9,6 +9,7 @@
 
 namespace df {
 
+class AudioSource;
 class CanvasGroup;
 class CarData;
 class CarModelContent;
@@ -38,6 +39,13 @@ public:
     Handle<CanvasGroup> CarLevelPanel;
     Handle<Label> CarLevelText;
     Handle<Label> CarGemsPercentText;
+    /// The victory screen's badge of the level's gems: it shows once the bar has settled.
+    Handle<GameObject> WinPanelAddedGems;
+    /// The filler rising, pouring and sinking away; the full bar of a new car.
+    Handle<AudioSource> CarFillerAppear;
+    Handle<AudioSource> CarFillerFill;
+    Handle<AudioSource> CarFillerGone;
+    Handle<AudioSource> UpgradeBarFilledSound;
 
     void Awake() override;
     void Update() override;
@@ -73,6 +81,10 @@ private:
     void AnimateBar(float target, float duration);
     void RunNewCarStep();
     void RefreshStats(int level, float percent);
+    /// The filler's entrance: the pipe rises under the silhouette and starts to pour.
+    void PipeEntrance();
+    void ShowAddedGems();
+    static void Play(const Handle<AudioSource>& sound);
 
     std::vector<Step> _steps;
     int _generation = 0;

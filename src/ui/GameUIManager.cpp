@@ -22,15 +22,22 @@
 #include "progress/GameVisualData.h"
 #include "sdk/Mavlo.h"
 #include "ui/BlackPanel.h"
+#include "ui/BonusWinPanel.h"
+#include "ui/CarModelContent.h"
+#include "ui/CarStandPanel.h"
+#include "ui/GemsIncomePanel.h"
 #include "ui/ForceRestartPanel.h"
 #include "ui/InGameHud.h"
 #include "ui/LoadingUI.h"
 #include "ui/LocalizedText.h"
 #include "ui/MainMenuPanel.h"
+#include "ui/NewCarPanel.h"
 #include "ui/PanelParts.h"
 #include "ui/Popups.h"
 #include "ui/PopupBackPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/WinPanel.h"
+#include "progress/CarsData.h"
 #include "shop/ScrollingContainer.h"
 #include "shop/Shop.h"
 
@@ -46,7 +53,9 @@ bool GameUIManager::isDebugBuild = true;
 
 void GameUIManager::Describe(FieldList<GameUIManager>& f) {
     f("winAnimationTimeout", &GameUIManager::winAnimationTimeout)("hudPanel", &GameUIManager::hudPanel);
-    f("resultPanel", &GameUIManager::resultPanel)("tutorialPanel", &GameUIManager::tutorialPanel);
+    f("winPanel", &GameUIManager::winPanel)("bonusWinPanel", &GameUIManager::bonusWinPanel);
+    f("newCarPanel", &GameUIManager::newCarPanel)("gemsIncomePanel", &GameUIManager::gemsIncomePanel);
+    f("tutorialPanel", &GameUIManager::tutorialPanel);
     f("mainMenuPanel", &GameUIManager::mainMenuPanel)("settingsPanel", &GameUIManager::settingsPanel);
     f("rateAppPanel", &GameUIManager::rateAppPanel)("interactionBlockerPanel", &GameUIManager::interactionBlockerPanel);
     f("cityTeaserPanel", &GameUIManager::cityTeaserPanel)("popupBackPanel", &GameUIManager::popupBackPanel);
@@ -96,14 +105,18 @@ void GameUIManager::Build() {
     _mainMenuPanel = Place<MainMenuPanel>(scene, mainMenuPanel, safe->GetTransform(), "main menu");
     _popupBackPanel = Place<PopupBackPanel>(scene, popupBackPanel, root, "popup backdrop");
 
-    GameObject* result = nullptr;
-    if (const Template* t = resultPanel.Get()) result = scene.Instantiate(*t, &root);
-    _resultTitleText = PanelPart<LocalizedText>(result, "Title", "localised text");
-    _resultStars = PanelPart<Label>(result, "Stars", "label");
-    _resultGems = PanelPart<Label>(result, "Gems", "label");
-    if (Button* b = PanelPart<Button>(result, "Next", "button")) b->onClick.Add([this] { PressNextLevel(); });
-    if (Button* b = PanelPart<Button>(result, "Replay", "button")) b->onClick.Add([this] { PressReplay(); });
-    _result = result;
+    // The victory screens over the level; the new-car panel opens over the victory screen.
+    _winPanel = Place<WinPanel>(scene, winPanel, root, "victory");
+    _bonusWinPanel = Place<BonusWinPanel>(scene, bonusWinPanel, root, "bonus victory");
+    _newCarPanel = Place<NewCarPanel>(scene, newCarPanel, root, "new-car");
+    if (WinPanel* w = _winPanel.Get()) {
+        auto* model = w->GetGameObject().GetComponent<CarModelContent>();
+        if (NewCarPanel* n = _newCarPanel.Get()) n->carModelContent = model;
+        if (CarStandPanel* stand = w->carStandPanel.Get()) {
+            stand->carModelContent = model;
+            stand->newCarPanel = _newCarPanel.Get();
+        }
+    }
 
     if (const Template* t = forceRestartPanel.Get())
         if (GameObject* panel = scene.Instantiate(*t, &root)) {
@@ -117,14 +130,15 @@ void GameUIManager::Build() {
     _sandCityTeaserPanel = Place<SandCityTeaserPanel>(scene, cityTeaserPanel, root, "city teaser");
     _rateAppPanel = Place<RateAppPanel>(scene, rateAppPanel, root, "rate-the-app");
     _interactionBlockerPopup = Place<InteractionBlockerPopup>(scene, interactionBlockerPanel, root, "interaction blocker");
+    _gemsIncomePanel = Place<GemsIncomePanel>(scene, gemsIncomePanel, root, "gems income");
     if (const Template* t = isDebugBuild ? debugPanel.Get() : nullptr) scene.Instantiate(*t, &root);
     _blackPanel = Place<BlackPanel>(scene, blackPanel, root, "black");
 
     _screenManager = std::make_unique<ScreenManager>();
-    _resultScreen = std::make_unique<ResultScreen>(*this);
     if (SettingsPanel* p = _settingsPanel.Get()) _screenManager->RegisterScreen(ScreenKeySettings, *p);
     if (Shop* p = _shop.Get()) _screenManager->RegisterScreen(ScreenKeyShop, *p);
-    _screenManager->RegisterScreen(ScreenKeyWinCommon, *_resultScreen);
+    if (WinPanel* p = _winPanel.Get()) _screenManager->RegisterScreen(ScreenKeyWinCommon, *p);
+    if (BonusWinPanel* p = _bonusWinPanel.Get()) _screenManager->RegisterScreen(ScreenKeyWinBonus, *p);
     if (SandCityTeaserPanel* p = _sandCityTeaserPanel.Get()) _screenManager->RegisterScreen(ScreenKeyCityTeaser, *p);
     if (BlackPanel* b = _blackPanel.Get())
         _screenManager->RegisterTransition(TransitionKeyBlack, std::make_shared<BlackPanelScreenTransition>(*b));
@@ -136,11 +150,12 @@ void GameUIManager::Build() {
     if (InGameHud* h = _inGameHud.Get()) h->Init(*this);
     if (MainMenuPanel* m = _mainMenuPanel.Get()) m->Init(*this);
     if (SettingsPanel* s = _settingsPanel.Get()) s->Init(*this);
+    if (WinPanel* w = _winPanel.Get()) w->Init(*this);
+    if (BonusWinPanel* b = _bonusWinPanel.Get()) b->Init(*this);
     if (Shop* s = _shop.Get()) s->Init(*this);
     if (SandCityTeaserPanel* c = _sandCityTeaserPanel.Get()) c->Init(*this);
 
     // Everything but the HUD starts hidden; the level start decides what shows.
-    if (result) result->SetActive(false);
     if (MainMenuPanel* m = _mainMenuPanel.Get()) m->HideImmediately();
     if (SettingsPanel* s = _settingsPanel.Get()) s->GetGameObject().SetActive(false);
     if (Shop* s = _shop.Get()) s->GetGameObject().SetActive(false);
@@ -171,9 +186,8 @@ Vec2 GameUIManager::GetCanvasSize() const {
 }
 
 void GameUIManager::OnLevelStarted() {
-    // A level started while the result still shows (a tool jumping levels) leaves it behind.
-    while (_screenManager && _screenManager->GetCurrentScreen() == _resultScreen.get())
-        _screenManager->HideCurrentScreen(TransitionKeyInstant);
+    // A level started while a victory screen still shows (a tool jumping levels) leaves it behind.
+    while (_screenManager && WinScreenShowing()) _screenManager->HideCurrentScreen(TransitionKeyInstant);
     if (BlackPanel* b = _blackPanel.Get()) b->FadeIn();
     _forceCompleteOffered = false;
     GameManager* gm = GetScene().FindService<GameManager>();
@@ -216,6 +230,14 @@ void GameUIManager::HideScreenBlackAndRestartLevel() {
     });
 }
 
+void GameUIManager::StartNextLevel() {
+    auto next = [this] {
+        if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(0, false);
+    };
+    if (WinScreenShowing()) _screenManager->HideCurrentScreen(TransitionKeyInstant, next);
+    else next();
+}
+
 void GameUIManager::ShowCityScreen() { LoadingUI::LoadSceneWithLoader(TargetScene::SandCity); }
 
 void GameUIManager::ShowSubscriptionPanel(const std::string& whereFrom) {
@@ -233,6 +255,8 @@ void GameUIManager::ShowVipTrial(int trialState) {
 void GameUIManager::ShowSubscriptionActivatedPanel() { Log::Info("No subscription-activated panel in this build"); }
 
 void GameUIManager::UpdateGemsText(int gems) {
+    if (BonusWinPanel* b = _bonusWinPanel.Get()) b->UpdateGems(gems);
+    if (WinPanel* w = _winPanel.Get()) w->UpdateGems(gems);
     if (MainMenuPanel* m = _mainMenuPanel.Get()) m->UpdateGems(gems);
 }
 
@@ -254,53 +278,24 @@ void GameUIManager::SetLevelSliderHidden(bool hidden) {
             if (auto* s = t->GetGameObject().GetComponent<ScrollLevelSlider>()) s->SetHidden(hidden);
 }
 
-void GameUIManager::ResultScreen::Show() {
-    if (GameObject* r = _ui._result.Get()) r->SetActive(true);
-}
-
-void GameUIManager::ResultScreen::Hide() {
-    if (GameObject* r = _ui._result.Get()) r->SetActive(false);
-}
-
-void GameUIManager::ShowResult() {
-    GameManager* gm = GetScene().FindService<GameManager>();
-    int stars = gm ? gm->sessionData.StarsForLevel : 0;
-    bool bonus = gm && gm->sessionData.IsBonusLevel;
-    if (LocalizedText* title = _resultTitleText.Get()) {
-        title->key = bonus ? "victory_screen_title_bonus_complete" : "victory_screen_title_level_complete";
-        title->Refresh();
-    }
-    if (Label* s = _resultStars.Get()) {
-        std::string text;
-        for (int i = 0; i < 3; ++i) text += i < stars ? "\u2605" : "<color=#d8cbb5>\u2605</color>";
-        s->text = bonus ? "" : text;
-    }
-    if (Label* g = _resultGems.Get())
-        g->text = Mavlo::getLocalizedString("victory_screen_label_gems_x",
-                                            GameLogicUtil::FormatAmount(gm ? gm->sessionData.LevelGemsReward : 0));
-    if (InGameHud* h = _inGameHud.Get()) h->HideLevelInfo();
-    if (!ResultShowing()) _screenManager->ShowScreen(ScreenKeyWinCommon, TransitionKeyInstant, false);
-    if (AudioSource* j = _jingle.Get()) j->Play();
-}
-
-bool GameUIManager::ResultShowing() const {
-    GameObject* r = _result.Get();
-    return r && r->ActiveSelf();
+bool GameUIManager::WinScreenShowing() const {
+    if (!_screenManager) return false;
+    UiScreen* current = _screenManager->GetCurrentScreen();
+    return current && (current == static_cast<UiScreen*>(_winPanel.Get()) || current == static_cast<UiScreen*>(_bonusWinPanel.Get()));
 }
 
 void GameUIManager::PressNextLevel() {
-    _screenManager->HideCurrentScreen(TransitionKeyInstant, [this] {
+    if (WinPanel* w = _winPanel.Get(); w && w->IsShowing()) w->ContinueAtOnce();
+    if (BonusWinPanel* b = _bonusWinPanel.Get(); b && b->IsShowing()) b->ContinueAtOnce();
+    auto next = [this] {
         if (GameManager* gm = GetScene().FindService<GameManager>()) gm->GoToLevelOffset(0, false);
-    });
+    };
+    if (_screenManager->GetCurrentScreen()) _screenManager->HideCurrentScreen(TransitionKeyInstant, next);
+    else next();
 }
 
-void GameUIManager::PressReplay() {
-    _screenManager->HideCurrentScreen(TransitionKeyInstant, [this] {
-        GameManager* gm = GetScene().FindService<GameManager>();
-        if (!gm) return;
-        gm->sessionData.LevelRestartedFromWinScreen = true;
-        gm->GoToLevelOffset(-1, false);
-    });
+void GameUIManager::PlayLevelCompleteJingle() {
+    if (AudioSource* j = _jingle.Get()) j->Play();
 }
 
 void GameUIManager::PlayCarDriveOff(float delay) {
@@ -322,7 +317,7 @@ void GameUIManager::ShowForceRestartPanel() {
 }
 
 void GameUIManager::ShowForceCompleteLevelButton() {
-    if (_forceCompleteOffered || ResultShowing()) return;
+    if (_forceCompleteOffered || WinScreenShowing()) return;
     _forceCompleteOffered = true;
     Log::Info("Offering to complete the stuck level");
     if (InGameHud* h = _inGameHud.Get()) h->ShowForceCompleteLevelButton();
@@ -334,7 +329,26 @@ void GameUIManager::ShowRateApp() {
 }
 
 const char* GameUIManager::PreviewKeys() {
-    return "mainMenu, hud, tutorial, settings, shop, shop1, shop2, shop3, winCommon, cityTeaser, rateApp, blocker, loading, sandCity";
+    return "mainMenu, hud, tutorial, settings, shop, shop1, shop2, shop3, winCommon, winBonus, cityTeaser, rateApp, blocker, loading, sandCity";
+}
+
+void GameUIManager::PreviewVictory(bool bonus) {
+    GameManager* gm = GetScene().FindService<GameManager>();
+    if (!gm) return;
+    SessionData& session = gm->sessionData;
+    // Two stars: the look shows every button a win can bring, the replay for a third star too.
+    session.StarsForLevel = bonus ? 0 : 2;
+    session.LevelGemsReward = GameLogicUtil::EvalBaseRewardForLevel(bonus, 40);
+    session.ShowNewCarAnimation = false;
+    session.TargetCar = nullptr;
+    if (CarsData* cars = gm->GetData().GetCarsData(); cars && !bonus) {
+        CarData& car = cars->GetNextTargetCar();
+        session.TargetCar = &car;
+        session.CarUnlocking = car.GetState() == CarDataState::LOCKED;
+        session.CarLevel = car.GetLevel();
+        session.CarPrevLevelProgress = session.CarLevelProgress = car.GetCurrentProgressRatio();
+    }
+    _screenManager->ShowScreen(bonus ? ScreenKeyWinBonus : ScreenKeyWinCommon, TransitionKeyInstant, false);
 }
 
 bool GameUIManager::ShowForPreview(const std::string& key) {
@@ -365,10 +379,10 @@ bool GameUIManager::ShowForPreview(const std::string& key) {
             if (ScrollingContainer* pager = _shop->Pager()) pager->OpenPageInstantly(page);
         return true;
     }
-    if (key == ScreenKeyWinCommon) {
+    if (key == ScreenKeyWinCommon || key == ScreenKeyWinBonus) {
         if (MainMenuPanel* m = _mainMenuPanel.Get()) m->HideImmediately();
         if (TutorialHud* t = _tutorialHud.Get()) t->Hide();
-        ShowResult();
+        PreviewVictory(key == ScreenKeyWinBonus);
         return true;
     }
     if (key == ScreenKeyCityTeaser) {

@@ -15,21 +15,25 @@ namespace df {
 
 class AudioSource;
 class BlackPanel;
+class BonusWinPanel;
 class Button;
 class Canvas;
 class ForceRestartPanel;
 class GameObject;
+class GemsIncomePanel;
 class InGameHud;
 class InteractionBlockerPopup;
 class Label;
 class LocalizedText;
 class MainMenuPanel;
+class NewCarPanel;
 class PopupBackPanel;
 class RateAppPanel;
 class SandCityTeaserPanel;
 class SettingsPanel;
 class Shop;
 class TutorialHud;
+class WinPanel;
 
 /// The game scene's UI: one canvas holding every panel (templates under assets/Panels/), the
 /// screen manager that swaps the full-screen ones, the gem counters, and the choice at each
@@ -49,7 +53,10 @@ public:
     /// The finish countdown, seconds from the finish to the result screen.
     float winAnimationTimeout = 2.5f;
     TemplateRef hudPanel{"Panels/Hud"};
-    TemplateRef resultPanel{"Panels/Result"};
+    TemplateRef winPanel{"Panels/Win"};
+    TemplateRef bonusWinPanel{"Panels/BonusWin"};
+    TemplateRef newCarPanel{"Panels/New Car"};
+    TemplateRef gemsIncomePanel{"Panels/Gems Income"};
     TemplateRef tutorialPanel{"Panels/Tutorial"};
     TemplateRef mainMenuPanel{"Panels/MainMenu"};
     TemplateRef settingsPanel{"Panels/Settings"};
@@ -92,6 +99,8 @@ public:
     void HideScreenBlackAndStartNextLevel();
     void HideScreenBlackAndStartNextLevelWithMenu();
     void HideScreenBlackAndRestartLevel();
+    /// Leaves the victory screen under it (the shop was opened from it) and plays on.
+    void StartNextLevel();
     void ShowCityScreen();
     void ShowSubscriptionPanel(const std::string& whereFrom);
     void ShowVipTrial(int trialState);
@@ -103,11 +112,12 @@ public:
     void ShowNoAdvertMessage();
     void PlayClickSound();
 
-    /// The result panel after a won level, shown as the screen "winCommon".
-    void ShowResult();
-    bool ResultShowing() const;
+    /// A victory screen ("winCommon" or "winBonus") is up.
+    bool WinScreenShowing() const;
+    /// The victory screen's next level at once, its gems paid without the flight and no fade:
+    /// for the tools that play level after level (a screen still on its way is left behind).
     void PressNextLevel();
-    void PressReplay();
+    void PlayLevelCompleteJingle();
 
     /// Opens a screen or popup by key for a look at it ("mainMenu", "hud", "settings", ...);
     /// false for an unknown key.
@@ -124,26 +134,22 @@ public:
     PopupBackPanel* GetPopupBackPanel() const { return _popupBackPanel.Get(); }
     BlackPanel* GetBlackPanel() const { return _blackPanel.Get(); }
     SandCityTeaserPanel* GetCityTeaser() const { return _sandCityTeaserPanel.Get(); }
+    WinPanel* GetWinPanel() const { return _winPanel.Get(); }
+    BonusWinPanel* GetBonusWinPanel() const { return _bonusWinPanel.Get(); }
+    NewCarPanel* GetNewCarPanel() const { return _newCarPanel.Get(); }
+    GemsIncomePanel* GetGemsIncomePanel() const { return _gemsIncomePanel.Get(); }
 
     static void Describe(FieldList<GameUIManager>& f);
 
 private:
-    class ResultScreen : public UiScreen {
-    public:
-        explicit ResultScreen(GameUIManager& ui) : _ui(ui) {}
-        void Show() override;
-        void Hide() override;
-
-    private:
-        GameUIManager& _ui;
-    };
+    /// Fills the session as a won level would, for a look at a victory screen on its own.
+    void PreviewVictory(bool bonus);
 
     void Build();
     void OnGemsChanged(int gems) { UpdateMainText(gems); }
     void OnVisualGemsChanged(int gems) { UpdateGemsText(gems); }
 
     std::unique_ptr<ScreenManager> _screenManager;
-    std::unique_ptr<ResultScreen> _resultScreen;
     Handle<Canvas> _canvas;
     Handle<InGameHud> _inGameHud;
     Handle<TutorialHud> _tutorialHud;
@@ -155,10 +161,10 @@ private:
     Handle<SandCityTeaserPanel> _sandCityTeaserPanel;
     Handle<PopupBackPanel> _popupBackPanel;
     Handle<BlackPanel> _blackPanel;
-    Handle<GameObject> _result;
-    Handle<LocalizedText> _resultTitleText;
-    Handle<Label> _resultStars;
-    Handle<Label> _resultGems;
+    Handle<WinPanel> _winPanel;
+    Handle<BonusWinPanel> _bonusWinPanel;
+    Handle<NewCarPanel> _newCarPanel;
+    Handle<GemsIncomePanel> _gemsIncomePanel;
     Handle<AudioSource> _driveOff;
     Handle<AudioSource> _jingle;
     Handle<AudioSource> _click;

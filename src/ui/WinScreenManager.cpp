@@ -10,72 +10,24 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Serialization.h"
-#include "platform/scene/Template.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiBuilder.h"
 #include "progress/CarsData.h"
 #include "progress/GameData.h"
 #include "progress/GameLogicUtil.h"
 #include "sdk/Mavlo.h"
 #include "services/AnalyticsManager.h"
-#include "ui/CarModelContent.h"
-#include "ui/CarStandPanel.h"
+#include "platform/audio/AudioMixer.h"
 #include "ui/GameUIManager.h"
-#include "ui/GemsAnimationController.h"
-#include "ui/NewCarPanel.h"
+#include "ui/WinPanel.h"
 
 namespace df {
 
 static const ComponentRegistration<WinScreenManager> kWin("WinScreenManager", &WinScreenManager::Describe);
 
-void WinScreenManager::Describe(FieldList<WinScreenManager>& f) {
-    f("uiManager", &WinScreenManager::uiManager)("victoryPanel", &WinScreenManager::victoryPanel);
-    f("newCarPanel", &WinScreenManager::newCarPanel)("gemsIncomePanel", &WinScreenManager::gemsIncomePanel);
-}
+void WinScreenManager::Describe(FieldList<WinScreenManager>& f) { f("uiManager", &WinScreenManager::uiManager); }
 
-void WinScreenManager::Awake() {
-    GetScene().RegisterService<VictoryFlow>(*this);
-    BuildPanels();
-}
-
-void WinScreenManager::BuildPanels() {
-    Scene& scene = GetScene();
-    // Above the result panel's canvas, so the gems fly over it.
-    Canvas* canvas = UiBuilder::CreateCanvas(scene, "Victory UI", {1080, 1920}, 0.5f, 20);
-    if (const Template* t = victoryPanel.Get()) _victory = scene.Instantiate(*t, &canvas->GetTransform());
-    if (const Template* t = newCarPanel.Get()) _newCar = scene.Instantiate(*t, &canvas->GetTransform());
-    if (const Template* t = gemsIncomePanel.Get()) scene.Instantiate(*t, &canvas->GetTransform());
-    GameObject* victory = _victory.Get();
-    auto* model = victory ? victory->GetComponent<CarModelContent>() : nullptr;
-    auto* newCar = _newCar ? _newCar->GetComponent<NewCarPanel>() : nullptr;
-    if (newCar) newCar->carModelContent = model;
-    if (Transform* t = victory ? victory->GetTransform().Find("Car Stand") : nullptr)
-        if (auto* stand = t->GetGameObject().GetComponent<CarStandPanel>()) {
-            stand->carModelContent = model;
-            stand->newCarPanel = newCar;
-            _carStand = stand;
-        }
-    if (Transform* t = victory ? victory->GetTransform().Find("Gems Flight") : nullptr)
-        _gems = t->GetGameObject().GetComponent<GemsAnimationController>();
-    if (victory) victory->SetActive(false);
-}
-
-void WinScreenManager::Update() {
-    // The victory overlay lives as long as the result it stands beside.
-    GameObject* victory = _victory.Get();
-    GameUIManager* ui = uiManager.Get();
-    if (!victory || !ui || victory->ActiveSelf() == ui->ResultShowing()) return;
-    if (!ui->ResultShowing()) {
-        if (CarStandPanel* stand = CarStand()) stand->Hide();
-        if (NewCarPanel* panel = _newCar ? _newCar->GetComponent<NewCarPanel>() : nullptr) panel->GetGameObject().SetActive(false);
-        if (GemsAnimationController* gems = Gems()) gems->Stop();
-    }
-    victory->SetActive(ui->ResultShowing());
-}
+void WinScreenManager::Awake() { GetScene().RegisterService<VictoryFlow>(*this); }
 
 GameManager* WinScreenManager::Manager() { return GetScene().FindService<GameManager>(); }
-GemsAnimationController* WinScreenManager::Gems() { return _gems.Get(); }
-CarStandPanel* WinScreenManager::CarStand() { return _carStand.Get(); }
 
 const char* WinScreenManager::OptionalButtonName(OptionalButton button) {
     switch (button) {
@@ -93,7 +45,6 @@ void WinScreenManager::OnLevelCompleted() {
     if (!gm) return;
     _routed.clear();
     _optional = OptionalButton::None;
-    _rewardCollected = false;
     SessionData& session = gm->sessionData;
     GameData& data = gm->GetData();
     Level* level = gm->GetCurrentLevel();
@@ -127,7 +78,6 @@ void WinScreenManager::OnLevelCompleted() {
     // gems and stores no stars; its car points still count.
     data.SetSandCityTeaserShown();
     session.LevelGemsReward = 0;
-    _rewardCollected = true;
     if (CarsData* cars = data.GetCarsData()) cars->GetNextTargetCar().AddProgress(GameLogicUtil::EvalCarPointsForLevelCompletion(n, s));
     ShowScreen("cityTeaser", "instant", [this] { ShowCityScreen("teaser"); });
 }
@@ -175,6 +125,7 @@ void WinScreenManager::ProcessVictoryScreen(int level, const std::string& transi
     if (!session.IsBonusLevel && (!data.HasLevelStars(level) || data.GetLevelStars(level) < session.StarsForLevel))
         data.SetLevelStars(level, session.StarsForLevel);
     ShowScreen(session.IsBonusLevel ? "winBonus" : "winCommon", transitionKey);
+    AudioMixer::Main().TransitionToSnapshot("BehindUi", 0.5f);
     auto config = Mavlo::gameConfig();
     bool rateDue = data.GetLevel() >= config->rate_us_after_level && !data.GetHasRated();
     if (!rateDue && !session.IsBonusLevel && config->enableNewNextLevelButton == 0)
@@ -184,25 +135,6 @@ void WinScreenManager::ProcessVictoryScreen(int level, const std::string& transi
 void WinScreenManager::ShowScreen(const std::string& key, const std::string& transition, std::function<void()> onHidden) {
     _routed.push_back({key, transition});
     Log::Info("Victory flow: screen \"" + key + "\" (" + transition + ")");
-    if (key == "winCommon" || key == "winBonus") {
-        GameManager* gm = Manager();
-        if (GameUIManager* ui = uiManager.Get()) ui->ShowResult();
-        if (GameObject* victory = _victory.Get()) victory->SetActive(true);
-        if (CarStandPanel* stand = CarStand(); stand && gm && key == "winCommon" && gm->sessionData.TargetCar) {
-            const SessionData& s = gm->sessionData;
-            if (s.ShowNewCarAnimation)
-                stand->ShowWithNewCarAnimation(*s.TargetCar, s.CarPrevLevelProgress, s.CarUnlocking, s.CarLevel,
-                                               s.NextCarGemsIncreaseRate, [this] { ShowButtons(); });
-            else
-                stand->Show(*s.TargetCar, s.CarUnlocking, s.CarLevel, s.NextCarGemsIncreaseRate, s.CarPrevLevelProgress,
-                            s.CarLevelProgress, [this] { ShowButtons(); });
-        } else {
-            ShowButtons();
-        }
-        // The result panel standing in for the victory screen has no collect button.
-        CollectGems({});
-        return;
-    }
     if (GameUIManager* ui = uiManager.Get(); ui && ui->GetScreenManager().HasScreen(key)) {
         ui->GetScreenManager().ShowScreen(key, transition, {}, std::move(onHidden), false);
         return;
@@ -217,7 +149,7 @@ void WinScreenManager::ShowCityScreen(const std::string& source) {
     if (GameUIManager* ui = uiManager.Get()) ui->ShowCityScreen();
 }
 
-WinScreenManager::OptionalButton WinScreenManager::ShowButtons() {
+WinScreenManager::OptionalButton WinScreenManager::ChooseOptionalButton() {
     GameManager* gm = Manager();
     if (!gm) return _optional = OptionalButton::None;
     GameData& data = gm->GetData();
@@ -231,7 +163,9 @@ WinScreenManager::OptionalButton WinScreenManager::ShowButtons() {
     }
     bool cityEligible = L >= GameLogicUtil::GetSandCityUnlockLevelSmart() && data.HasSandCityTeaserShown();
     bool city = cityEligible && SandCityLogic::FindFirstAvailableToBuyCityItem() != nullptr;
-    bool shop = GameLogicUtil::HaveReasonToVisitShop(data.GetGemCount() + (_rewardCollected ? 0 : session.LevelGemsReward)) &&
+    WinPanel* panel = uiManager ? uiManager->GetWinPanel() : nullptr;
+    bool rewardPending = panel && panel->IsShowing() && !panel->RewardCollected();
+    bool shop = GameLogicUtil::HaveReasonToVisitShop(data.GetGemCount() + (rewardPending ? session.LevelGemsReward : 0)) &&
                 !session.ReceivedBallReward;
     bool noAds = _noAdsOfferOffset == 0 && !data.IsNoAdsPurchased() && L >= config->winNoAdsProposalStartFrom;
     // Nothing counts interstitials per level yet, so none has been shown: the shop survives.
@@ -245,46 +179,6 @@ WinScreenManager::OptionalButton WinScreenManager::ShowButtons() {
     if (_optional == OptionalButton::NoAds) _noAdsOfferOffset = config->winNoAdsProposalMinInterval;
     Log::Info(std::string("Victory screen offer: ") + OptionalButtonName(_optional));
     return _optional;
-}
-
-void WinScreenManager::CollectGems(std::function<void()> onComplete) {
-    GameManager* gm = Manager();
-    if (!gm || _rewardCollected) return;
-    GemsAnimationController* gems = Gems();
-    if (gems && gems->Animating()) return;
-    _rewardCollected = true;
-    int reward = GameLogicUtil::EvalBaseRewardForLevel(gm->sessionData.IsBonusLevel, _ballsInTruck);
-    if (gems && reward > 0) {
-        gems->AnimateAndAdd(reward, std::move(onComplete), true);
-        return;
-    }
-    gm->GetData().ChangeGemCount(reward);
-    if (onComplete) onComplete();
-}
-
-void WinScreenManager::OnCollectClick() {
-    CollectGems([this] {
-        if (GameManager* gm = Manager()) gm->GoToLevelOffset(0, false);
-    });
-}
-
-void WinScreenManager::OnHomeClick() {
-    GameManager* gm = Manager();
-    if (!gm) return;
-    if (!_rewardCollected) {
-        _rewardCollected = true;
-        gm->GetData().ChangeGemCount(gm->sessionData.LevelGemsReward);
-    }
-    gm->GoToLevelOffset(0, true);
-}
-
-void WinScreenManager::PerformRestart() {
-    GameManager* gm = Manager();
-    if (!gm) return;
-    gm->sessionData.LevelRestartedFromWinScreen = true;
-    CollectGems([this] {
-        if (GameManager* m = Manager()) m->GoToLevelOffset(-1, false);
-    });
 }
 
 }  // namespace df

@@ -3,6 +3,7 @@
 #include "balls/BallsCounter.h"
 #include "balls/BallsMaterialManager.h"
 #include "core/GameHarness.h"
+#include "levels/ILevelDefinition.h"
 #include "ui/PlayToResult.h"
 #include "platform/core/Log.h"
 #include "progress/EconomyReport.h"
@@ -42,14 +43,13 @@ TEST(EconomyFlowTest, ThreeWonLevelsPayWhatTheEconomyReportSays) {
             EXPECT_EQ(gm.sessionData.StarsForLevel, 3);
             EXPECT_EQ(gm.sessionData.LevelGemsReward, c.gemsPerLevel);
             const auto& row = report[static_cast<size_t>(level) + 1];
-            EXPECT_EQ(gm.GetData().GetGemCount(), row["balance"].get<int>());
-            EXPECT_EQ(gm.GetData().GetGemCount(), c.gemsPerLevel * (level + 1));
             CarData& car = gm.GetData().GetCarsData()->FindCar(row["car"]["id"].get<int>());
             EXPECT_EQ(car.GetUnlockProgress(), row["car"]["progress"].get<int>());
             EXPECT_EQ(gm.sessionData.TargetCar, &car);
             EXPECT_EQ(gm.GetData().GetLevelStars(level), 3);
-            gm.GoToLevelOffset(0, false);
-            game.Frame();
+            test::PressNextLevel(game);
+            EXPECT_EQ(gm.GetData().GetGemCount(), row["balance"].get<int>());
+            EXPECT_EQ(gm.GetData().GetGemCount(), c.gemsPerLevel * (level + 1));
         }
     }
 }
@@ -61,10 +61,13 @@ TEST(EconomyFlowTest, AReplayPaysAgainAndBetterStarsReplaceTheStoredOnes) {
     gm.GetData().SetLevelStars(0, 2);
     WinLevel(game);
     EXPECT_EQ(gm.GetData().GetLevelStars(0), 3);
-    gm.sessionData.LevelRestartedFromWinScreen = true;
-    gm.GoToLevelOffset(-1, false);
-    game.Frame();
+    // The replay as its rewarded advert would start it.
+    test::WaitForVictoryButtons(game);
+    test::VictoryScreen(game).PerformRestart();
+    ASSERT_TRUE(game.RunUntil([&] { return gm.GetState() == GameManager::State::Playing; }, 5.0f));
+    EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop A");
     WinLevel(game);
+    test::PressNextLevel(game);
     EXPECT_EQ(gm.GetData().GetGemCount(), 70);
     EXPECT_EQ(gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress(), 20);
 }
@@ -75,12 +78,12 @@ TEST(EconomyFlowTest, ABonusLevelPaysABallsWorthAndNoCarPoints) {
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
     WinLevel(game);
+    test::PressNextLevel(game);
     EXPECT_EQ(gm.GetData().GetGemCount(), 35);
-    gm.GoToLevelOffset(0, false);
-    game.Frame();
     ASSERT_TRUE(gm.sessionData.IsBonusLevel);
     WinLevel(game);
     EXPECT_EQ(gm.sessionData.LevelGemsReward, 5) << "one gem per ball in the truck";
+    test::TakeBonusGems(game);
     EXPECT_EQ(gm.GetData().GetGemCount(), 40);
     EXPECT_EQ(gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress(), 10) << "a bonus level gives no car points";
     EXPECT_FALSE(gm.GetData().HasLevelStars(5)) << "nor stars";

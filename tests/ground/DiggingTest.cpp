@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "balls/BallsCounter.h"
@@ -13,6 +14,10 @@
 #include "ground/GroundFace.h"
 #include "ground/GroundMeshBuilder.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -83,6 +88,20 @@ TEST(DiggingTest, ATapCutsAnEighteenPointDiscAndSplitsTheStrip) {
     EXPECT_TRUE(game.IsSand({at.x + 0.65f, at.y}));
 }
 
+TEST(DiggingTest, ASmallHoleInTheMiddleOfAStripTakesItsSand) {
+    // A pit or a small drill cuts discs smaller than a strip is high: the strip is left around
+    // the hole, and that hole must stay empty.
+    Sand sand;
+    LevelScene& game = sand.game;
+    const double area = game.SandArea();
+    const Vec2 at{0.2f, kStripMid};
+    game.Ground().CutHole(at, 0.25f, false);
+    EXPECT_FALSE(game.IsSand(at));
+    EXPECT_TRUE(game.IsSand({at.x + 0.35f, at.y + 0.1f}));
+    EXPECT_NEAR(area - game.SandArea(), 3.14159265 * 0.25 * 0.25, 0.01);
+    for (const auto& path : game.SandPaths()) EXPECT_TRUE(ClipperLib::Orientation(path)) << "a piece made of a hole";
+}
+
 TEST(DiggingTest, ACutRebuildsOnlyThePiecesItTouches) {
     Sand sand;
     std::vector<int> before = sand.RefreshCounts();
@@ -92,6 +111,55 @@ TEST(DiggingTest, ACutRebuildsOnlyThePiecesItTouches) {
     // Strips 0 and 4 up lie more than a cutter radius away from the tap in strip 2.
     for (size_t i : {size_t{0}, size_t{4}, size_t{5}, size_t{6}}) EXPECT_EQ(after[i], before[i]) << "strip " << i;
     for (size_t i : {size_t{1}, size_t{2}, size_t{3}}) EXPECT_GT(after[i], before[i]) << "strip " << i;
+}
+
+TEST(DiggingTest, CutsFindThePiecesThePhysicsWorldFindsWithoutAskingIt) {
+    Sand sand;
+    LevelScene& game = sand.game;
+    GroundController& ground = game.Ground();
+    PhysicsWorld& world = game.GetScene().GetSystem<PhysicsWorld>();
+    Random rng(11);
+    // Ragged sand first: many small holes and short strokes.
+    for (int i = 0; i < 60; ++i) {
+        const Vec2 from{rng.Range(-2.0f, 2.0f), rng.Range(3.0f, 10.0f)};
+        ground.CutLine(from, from + rng.InsideUnitCircle(), rng.Range(0.1f, 0.3f), false);
+    }
+    world.SyncTransforms();
+    const int64_t built = world.FixturesMade();
+    std::vector<Ground*> found;
+    int touched = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Vec2 from{rng.Range(-2.5f, 2.5f), rng.Range(2.5f, 10.5f)};
+        const Vec2 to = from + rng.InsideUnitCircle() * 0.5f;
+        const float radius = rng.Range(0.1f, 0.6f);
+        ground.TouchedPieces(from, to, radius, found);
+        std::vector<const Collider2D*> ourOrder, physicsOrder;
+        for (const Ground* g : found) ourOrder.push_back(g->Collider());
+        const Vec2 d = to - from;
+        for (const RaycastHit2D& hit : world.CircleCastAll(from, radius, d.Normalized(), d.Length(), 1u << Ground::LayerId))
+            physicsOrder.push_back(hit.collider);
+        const std::set<const Collider2D*> ours(ourOrder.begin(), ourOrder.end()), physics(physicsOrder.begin(), physicsOrder.end());
+        if (ours == physics) {
+            // The order decides which parts of split pieces come first, so it must agree too.
+            EXPECT_EQ(ourOrder, physicsOrder) << "sweep " << i;
+            touched += static_cast<int>(ours.size());
+            continue;
+        }
+        // Only a piece at the very edge of the reach may be told apart by the two roundings.
+        std::vector<Ground*> wider, narrower;
+        ground.TouchedPieces(from, to, radius + 0.01f, wider);
+        ground.TouchedPieces(from, to, radius - 0.01f, narrower);
+        for (const Ground* g : wider) {
+            const bool inBoth = ours.count(g->Collider()) && physics.count(g->Collider());
+            const bool inNarrower = std::find(narrower.begin(), narrower.end(), g) != narrower.end();
+            EXPECT_TRUE(inBoth || !inNarrower) << "sweep " << i;
+        }
+        for (const Collider2D* c : physics)
+            EXPECT_TRUE(std::any_of(wider.begin(), wider.end(), [c](const Ground* g) { return g->Collider() == c; }))
+                << "sweep " << i;
+    }
+    EXPECT_GT(touched, 300) << "the sweeps met the sand";
+    EXPECT_EQ(world.FixturesMade(), built) << "finding pieces rebuilt nothing";
 }
 
 TEST(DiggingTest, FacesAndWallsAreBuiltWhenAskedForFromTheLatestOutline) {

@@ -178,6 +178,136 @@ TEST(GroundCutTest, CutWhollyInsideLeavesTheOutlineAndAHolePath) {
     EXPECT_DOUBLE_EQ(ClipperLib::Area(hole), -ClipperLib::Area(cutter));
 }
 
+TEST(GroundCutTest, PiecesLeftWithHolesAreCutOpenAcrossThem) {
+    // Small discs wholly inside pieces, as a pit or a small drill cuts them in the middle of a
+    // strip: what is left must be outlines only (a hole path made a piece of its own would be
+    // sand again), covering the same sand, with nothing where the discs were.
+    struct Case {
+        const char* name;
+        Paths pieces;
+        std::vector<IntPoint> discs;
+    };
+    const std::vector<Case> cases = {
+        {"one hole", {Rect(0, 0, 1000, 200)}, {{500, 100}}},
+        {"two holes side by side", {Rect(0, 0, 1000, 200)}, {{250, 100}, {750, 90}}},
+        {"two holes one above the other", {Rect(0, 0, 400, 1000)}, {{200, 250}, {200, 750}}},
+        {"a hole in the second piece only", {Rect(0, 0, 1000, 200), Rect(0, 300, 1000, 500)}, {{500, 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paths discs;
+        for (IntPoint at : c.discs) discs.push_back(GroundGeometry::GetCutterTouchPath(at, at, 30));
+        Paths cut;
+        for (const Path& piece : c.pieces)
+            for (Path& p : GroundGeometry::CutPath(piece, discs)) cut.push_back(std::move(p));
+        const double sand = TotalArea(cut);  // outlines less holes
+        const Paths split = GroundGeometry::SplitAtHoles(cut);
+        for (const Path& p : split) EXPECT_TRUE(ClipperLib::Orientation(p)) << "only outlines are left";
+        EXPECT_NEAR(TotalArea(split), sand, 10.0);  // the new corners on the cut line round to a unit
+        for (IntPoint at : c.discs)
+            for (const Path& p : split) EXPECT_EQ(ClipperLib::PointInPolygon(at, p), 0) << "sand where a disc was";
+    }
+    // Pieces without holes come back untouched and in their order.
+    const Paths plain = {Rect(0, 0, 100, 50), Rect(0, 60, 100, 90)};
+    EXPECT_EQ(GroundGeometry::SplitAtHoles(plain), plain);
+}
+
+bool HasRepeatedVertex(const Path& path) {
+    std::vector<std::pair<ClipperLib::cInt, ClipperLib::cInt>> points;
+    for (const IntPoint& p : path) points.emplace_back(p.X, p.Y);
+    std::sort(points.begin(), points.end());
+    return std::adjacent_find(points.begin(), points.end()) != points.end();
+}
+
+TEST(GroundCutTest, ANeckCutDownToAPointSplitsThereIntoTwoSimplePieces) {
+    // Two wedges whose tips meet in the middle of a square leave two halves joined at one point:
+    // one outline through that point twice would give a collider and a face that cross there.
+    const Path square = Rect(0, 0, 200, 200);
+    const Paths wedges = {{{50, 200}, {100, 100}, {150, 200}, {150, 250}, {50, 250}},
+                          {{50, 0}, {50, -50}, {150, -50}, {150, 0}, {100, 100}}};
+    const Paths parts = GroundGeometry::CutPath(square, wedges);
+    ASSERT_EQ(parts.size(), 2u);
+    for (const Path& part : parts) {
+        EXPECT_FALSE(HasRepeatedVertex(part));
+        EXPECT_TRUE(ClipperLib::Orientation(part));
+        EXPECT_DOUBLE_EQ(ClipperLib::Area(part), 15000.0);
+    }
+}
+
+TEST(GroundCutTest, ManyCutsKeepEveryPieceSimpleAndTakeAwayWhatTheCutterCovers) {
+    // Strips cut again and again by discs and short strokes of every size leave slivers, necks
+    // and spikes; every cut must still give simple outlines and take what its cutter covers,
+    // give or take the rounding along a sliver thinner than one unit.
+    Paths pieces = GroundGeometry::StripPaths({0, 0}, {8, 12}, 0.6f);
+    uint32_t state = 12345;
+    auto next = [&state](int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(range));
+    };
+    int cuts = 0;
+    for (int stroke = 0; stroke < 150; ++stroke) {
+        const IntPoint from{next(800) - 400, next(1200) - 600};
+        const IntPoint to{from.X + next(81) - 40, from.Y + next(81) - 40};
+        const Path cutter = GroundGeometry::GetCutterTouchPath(to, from, stroke % 3 == 0 ? 60 : 10 + next(21));
+        Paths after;
+        for (const Path& piece : pieces) {
+            const double covered = AreaInside({piece}, cutter);
+            if (covered == 0.0) {
+                after.push_back(piece);
+                continue;
+            }
+            ++cuts;
+            const Paths parts = GroundGeometry::CutPath(piece, {cutter});
+            EXPECT_NEAR(TotalArea(parts), std::fabs(ClipperLib::Area(piece)) - covered, 50.0) << "stroke " << stroke;
+            for (const Path& part : parts) {
+                EXPECT_FALSE(HasRepeatedVertex(part)) << "stroke " << stroke;
+                if (ClipperLib::Orientation(part)) after.push_back(part);
+            }
+        }
+        pieces = std::move(after);
+    }
+    EXPECT_GT(cuts, 200) << "the strokes met the sand";
+}
+
+TEST(GroundSweepTest, ASweepTouchesWhatItReachesOrStartsInsideAndSaysWhere) {
+    // An L: the square from (0, 0) to (4, 4) less its top right quarter (world units).
+    const Path ell = {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}};
+    struct Case {
+        const char* name;
+        Vec2 from, to;
+        float reach;
+        float contact;  // negative: no contact
+    };
+    const Case cases[] = {
+        {"far away", {10, 10}, {11, 10}, 0.6f, -1},
+        {"passing the right edge, met at its corner", {4.5f, -1}, {4.5f, 5}, 0.6f, (1 - std::sqrt(0.11f)) / 6},
+        {"passing beyond reach of the right edge", {4.7f, -1}, {4.7f, 5}, 0.6f, -1},
+        {"a tap over the missing corner", {4.4f, 4.4f}, {4.4f, 4.4f}, 0.6f, -1},
+        {"a tap within reach of the outer corner", {4.3f, -0.3f}, {4.3f, -0.3f}, 0.6f, 0},
+        {"in the notch, clear of both its edges", {3.3f, 3.3f}, {3.4f, 3.4f}, 0.6f, -1},
+        {"in the notch, towards its corner", {3, 3}, {2, 2}, 0.5f, 0.5f},
+        {"deep inside, far from every edge", {1, 1}, {1.1f, 1}, 0.6f, 0},
+        {"right across", {-1, 1}, {5, 1}, 0.1f, 0.15f},
+        {"head on at a corner", {-1, -1}, {1, 1}, 0.2f, (std::numbers::sqrt2_v<float> - 0.2f) / (2 * std::numbers::sqrt2_v<float>)},
+        {"a zero reach along an edge", {0, -1}, {0, 5}, 0.0f, 1.0f / 6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float t = GroundGeometry::SweepContact(ell, c.from, c.to, c.reach, c.reach);
+        if (c.contact < 0) {
+            EXPECT_LT(t, 0.0f);
+        } else {
+            EXPECT_NEAR(t, c.contact, 1e-4f);
+        }
+        EXPECT_EQ(GroundGeometry::SweepContact(ell, c.to, c.from, c.reach, c.reach) >= 0.0f, c.contact >= 0) << "backwards";
+    }
+    // The start counts with its own reach: within it is a contact at once, beyond it the sweep
+    // must come closer.
+    EXPECT_EQ(GroundGeometry::SweepContact(ell, {4.55f, 1}, {5, 1}, 0.6f, 0.5f), 0.0f);
+    EXPECT_LT(GroundGeometry::SweepContact(ell, {4.55f, 1}, {5, 1}, 0.5f, 0.6f), 0.0f);
+    EXPECT_LT(GroundGeometry::SweepContact({}, {0, 0}, {1, 1}, 1.0f, 1.0f), 0.0f);
+}
+
 TEST(GroundGravelTest, BandSpansTheFixedWidth) {
     EXPECT_EQ(GroundGeometry::GravelRect(-1.0f, 1.5f), Rect(-1000, -100, 1000, 150));
 }

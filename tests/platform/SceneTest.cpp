@@ -29,6 +29,21 @@ private:
     }
 };
 
+void NoteCall(const Component& c, const char* hook) {
+    if (g_calls) g_calls->push_back(c.GetGameObject().Name() + "." + hook);
+}
+// Types that override only some of the per-frame hooks, or inherit all of them.
+class FixedOnly : public Component {
+public:
+    void FixedUpdate() override { NoteCall(*this, "FixedUpdate"); }
+};
+class LateOnly : public Component {
+public:
+    void LateUpdate() override { NoteCall(*this, "LateUpdate"); }
+};
+class Quiet : public Component {};
+class InheritsEvery : public Recorder {};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls = &calls; }
@@ -60,6 +75,37 @@ TEST_F(SceneTest, LifecycleOrderForASmallTree) {
     EXPECT_EQ(Take(), Calls{});  // deferred to the end of the frame
     scene.Frame(0.005f);
     EXPECT_EQ(Take(), (Calls{"child.OnDisable", "child.OnDestroy", "root.OnDisable", "root.OnDestroy"}));
+}
+
+TEST_F(SceneTest, FrameHooksReachEveryTypeThatOverridesThemInCreationOrder) {
+    Scene scene;
+    scene.GetTime().SetFixedDeltaTime(0.02f);
+    GameObject* fixed = scene.CreateObject("fixed");
+    fixed->AddComponent<FixedOnly>();
+    GameObject* quiet = scene.CreateObject("quiet");
+    quiet->AddComponent<Quiet>();
+    scene.CreateObject("every")->AddComponent<InheritsEvery>();
+    scene.CreateObject("late")->AddComponent<LateOnly>();
+    Take();
+    scene.Frame(0.02f);
+    EXPECT_EQ(Take(), (Calls{"every.Start", "fixed.FixedUpdate", "every.FixedUpdate", "every.Update", "every.LateUpdate",
+                             "late.LateUpdate"}));
+
+    // A component added later comes after the earlier ones in every hook.
+    quiet->AddComponent<Recorder>();
+    Take();
+    scene.Frame(0.02f);
+    EXPECT_EQ(Take(), (Calls{"quiet.Start", "fixed.FixedUpdate", "every.FixedUpdate", "quiet.FixedUpdate", "every.Update",
+                             "quiet.Update", "every.LateUpdate", "late.LateUpdate", "quiet.LateUpdate"}));
+
+    // Destroyed ones leave every list (the sanitizer would catch a stale entry).
+    GameObject::Destroy(fixed);
+    GameObject::Destroy(quiet);
+    scene.Frame(0.02f);
+    Take();
+    for (int i = 0; i < 2; ++i) scene.Frame(0.02f);
+    EXPECT_EQ(Take(), (Calls{"every.FixedUpdate", "every.Update", "every.LateUpdate", "late.LateUpdate", "every.FixedUpdate",
+                             "every.Update", "every.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(SceneTest, InactiveParentSilencesChildrenUntilActivated) {

@@ -183,6 +183,15 @@ TEST(TemplateTest, ANodeCanStandForACopyOfAnotherTemplateFileWithOverrides) {
         auto loop = Parse(R"({"root": {"name": "R", "children": [{"name": "X", "template": "Devices/Loop"}]}})", error);
         EXPECT_FALSE(loop);
         EXPECT_NE(error.find("includes itself"), std::string::npos) << error;
+
+        // An included file is read once; a changed one is read again after the cache is cleared.
+        std::ofstream(dir / "Devices" / "Gizmo.json") << R"({"root": {"name": "Gizmo", "components": [
+            {"type": "TestPointer", "count": 5}]}})";
+        Resources::ClearCache();
+        auto again = Parse(R"({"root": {"name": "Level", "children": [{"name": "G", "template": "Devices/Gizmo"}]}})", error);
+        ASSERT_TRUE(again) << error;
+        GameObject* g = scene.Instantiate(*again);
+        EXPECT_EQ(g->GetTransform().Find("G")->GetGameObject().GetComponent<Pointer>()->count, 5);
     }
     Resources::SetRoot(previous);
     fs::remove_all(dir);

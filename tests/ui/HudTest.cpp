@@ -14,6 +14,7 @@
 #include "platform/ui/UiSystem.h"
 #include "ui/BallsLostFeedback.h"
 #include "ui/GameUIManager.h"
+#include "ui/PlayToResult.h"
 
 #include <cmath>
 
@@ -47,11 +48,11 @@ TEST(HudTest, BackClosesTheResultPanelTheWayForwardAndOffersTheWayOutDuringPlay)
     Vec3 truck = game.CurrentLevel().FinishBucket->GetTransform().Position();
     game.Down(0, {truck.x, truck.y + 0.6f});
     game.Up(0, {truck.x, truck.y + 0.6f});
-    ASSERT_TRUE(game.RunUntil([&] { return ui.ResultShowing(); }, 6.0f));
+    ASSERT_TRUE(game.RunUntil([&] { return ui.WinScreenShowing(); }, 6.0f));
+    test::WaitForVictoryButtons(game);
     PressBack(game);
-    game.Frame();
-    EXPECT_FALSE(ui.ResultShowing());
-    EXPECT_EQ(gm.GetState(), GameManager::State::Playing);
+    ASSERT_TRUE(game.RunUntil([&] { return gm.GetState() == GameManager::State::Playing; }, 5.0f));
+    EXPECT_FALSE(ui.WinScreenShowing());
     EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop B");
 }
 

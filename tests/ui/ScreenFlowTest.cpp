@@ -435,15 +435,18 @@ TEST(ScreenFlowTest, TheCompleteButtonShowsAtMostOncePerLevel) {
 TEST(ScreenFlowTest, BackOnEachScreenLeavesIt) {
     struct Case {
         const char* key;
+        float wait;  // until the screen's way out shows
         float settle;
     };
-    for (Case c : {Case{"settings", 0.0f}, Case{"winCommon", 0.0f}, Case{"cityTeaser", 0.6f}}) {
+    // The victory screens take their way on (the gems fly first).
+    for (Case c : {Case{"settings", 0.0f, 0.0f}, Case{"winCommon", 3.5f, 3.0f}, Case{"winBonus", 1.2f, 3.0f}, Case{"cityTeaser", 0.0f, 0.6f}}) {
         SCOPED_TRACE(c.key);
         GameHarness game(TwoLevels());
         GameUIManager& ui = Ui(game);
         ASSERT_TRUE(ui.ShowForPreview(c.key));
         game.Frame();
         EXPECT_EQ(ui.GetScreenManager().CurrentScreenKey(), c.key);
+        game.Run(c.wait);
         Back(game);
         game.Run(c.settle);
         EXPECT_EQ(ui.GetScreenManager().GetCurrentScreen(), nullptr);

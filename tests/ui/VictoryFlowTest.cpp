@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +22,13 @@
 #include "ui/GameUIManager.h"
 #include "ui/GemsAnimationController.h"
 #include "ui/GemsIncomePanel.h"
+#include "ui/MainMenuPanel.h"
 #include "ui/NewCarPanel.h"
+#include "platform/ui/Label.h"
+#include "shop/Shop.h"
+#include "ui/BonusWinPanel.h"
 #include "ui/Popups.h"
+#include "ui/WinRestartButtonController.h"
 #include "ui/WinScreenManager.h"
 
 namespace df {
@@ -88,11 +94,16 @@ TEST(VictoryFlowTest, AWonLevelRoutesThroughTheScreensItIsDueAndPaysAsItShould) 
         WinLevel(game);
         WinScreenManager& victory = Victory(game);
         EXPECT_EQ(victory.RoutedScreens(), c.screens);
+        EXPECT_EQ(data.GetGemCount(), 0) << "nothing is paid before the player takes the way on";
+        if (c.screens.back().key == "winCommon") test::PressNextLevel(game);
         EXPECT_EQ(data.GetGemCount(), c.gemsPaid);
         EXPECT_EQ(data.HasLevelStars(0), c.starsStored);
         CarData& car1 = data.GetCarsData()->FindCar(1);
         EXPECT_EQ(car1.GetUnlockProgress(), c.car1Progress);
-        EXPECT_EQ(car1.GetState(), c.car1State);
+        // A new car offered on the way was declined.
+        EXPECT_EQ(car1.GetState(), c.car1State == CarDataState::UNLOCKED && c.screens.back().key == "winCommon"
+                                       ? CarDataState::NOT_RECEIVED
+                                       : c.car1State);
         EXPECT_EQ(gm.sessionData.ShowNewCarAnimation, c.newCarShown);
         if (c.screens.front().key == "luckyBox") {
             EXPECT_FALSE(data.HasLuckyBox()) << "the box was opened";
@@ -104,6 +115,9 @@ TEST(VictoryFlowTest, AWonLevelRoutesThroughTheScreensItIsDueAndPaysAsItShould) 
             EXPECT_EQ(data.GetCarsData()->GetNextTargetCar().Id, 2) << "the next car is the target now";
             EXPECT_EQ(data.GetCarsData()->GetGemsIncreaseStepsPending(), 1);
         }
+        if (c.screens.back().key == "winCommon") {
+            EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop B") << "next level plays on";
+        }
     }
 }
 
@@ -114,32 +128,204 @@ TEST(VictoryFlowTest, ABonusLevelGoesStraightToItsScreenWithoutStarsOrCarPoints)
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
     WinLevel(game);
-    gm.GoToLevelOffset(0, false);
-    game.Frame();
+    test::PressNextLevel(game);
     ASSERT_TRUE(gm.sessionData.IsBonusLevel);
     int before = gm.GetData().GetGemCount();
     int carPoints = gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress();
     gm.GetData().SetKeysAmount(3);  // the chest room waits for an ordinary level
     WinLevel(game);
     EXPECT_EQ(Victory(game).RoutedScreens(), (std::vector<Routed>{{"winBonus", "instant"}}));
+    EXPECT_TRUE(test::BonusVictoryScreen(game).IsShowing());
+    EXPECT_FALSE(test::VictoryScreen(game).IsShowing());
+    test::TakeBonusGems(game);
     EXPECT_EQ(gm.GetData().GetGemCount(), before + 5) << "a gem a ball";
     EXPECT_FALSE(gm.GetData().HasLevelStars(5));
     EXPECT_EQ(gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress(), carPoints);
 }
 
 TEST(VictoryFlowTest, TheRewardIsPaidOnceWhicheverWayThePlayerLeaves) {
+    struct Case {
+        const char* what;
+        std::function<void(WinPanel&)> presses;
+        bool menu;  // the next level is asked to open with the main menu
+    };
+    const Case cases[] = {
+        {"next level", [](WinPanel& w) { w.OnCollectClick(); }, false},
+        {"next level pressed twice", [](WinPanel& w) { w.OnCollectClick(); w.OnCollectClick(); }, false},
+        {"next level, then home while the gems fly", [](WinPanel& w) { w.OnCollectClick(); w.OnHomeClick(); }, false},
+        {"home before collecting", [](WinPanel& w) { w.OnHomeClick(); }, true},
+        {"home, then next level in the fade", [](WinPanel& w) { w.OnHomeClick(); w.OnCollectClick(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B"), DropLevel("Drop C")}});
+        ASSERT_TRUE(game.started);
+        GameManager& gm = game.Manager();
+        WinLevel(game);
+        test::WaitForVictoryButtons(game);
+        c.presses(test::VictoryScreen(game));
+        ASSERT_TRUE(game.RunUntil([&] { return gm.GetState() == GameManager::State::Playing; }, 5.0f));
+        game.Run(1.5f);
+        EXPECT_EQ(gm.GetData().GetGemCount(), 35);
+        EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop B") << "one level on, never two";
+        EXPECT_EQ(gm.GetVisualData().GetGemCount(), 35) << "the counter shows the whole balance once it closes";
+        EXPECT_EQ(gm.sessionData.ForceShowMenu, c.menu);
+    }
+}
+
+TEST(VictoryFlowTest, TheButtonsOfTheVictoryScreenLeadOnAsTheyShould) {
+    struct Case {
+        const char* what;
+        std::function<void(MavloGameConfig&)> config;
+        std::function<void(GameHarness&)> before;  // before the level is won
+        const char* tap;                           // the holder, or "Home"
+        const char* next;                          // the level played then; empty: the game left for the city
+        bool restarted;
+    };
+    const Case cases[] = {
+        {"next level", nullptr, nullptr, "Layout/Card/Collect", "Drop B", false},
+        {"home", nullptr, nullptr, "Home", "Drop B", false},
+        {"replay after a two-star win, VIP skipping the advert", nullptr,
+         [](GameHarness& g) { g.Manager().GetData().GetSubscriptionData().OnActivated(); }, "Layout/Restart", "Drop A", true},
+        {"the shop, then its close button", nullptr, [](GameHarness& g) { g.Manager().GetData().ChangeGemCount(1000); }, "Layout/Shop",
+         "Drop B", false},
+        {"the city",
+         [](MavloGameConfig& c) {
+             c.sandCityUnlockLevel = 1;
+             c.startInCityScreenAfterLevel = -1;
+         },
+         [](GameHarness& g) {
+             g.Manager().GetData().SetSandCityTeaserShown();
+             g.Manager().GetData().ChangeGemCount(5000);
+         },
+         "Layout/City", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}, .config = c.config});
+        ASSERT_TRUE(game.started);
+        GameManager& gm = game.Manager();
+        if (c.before) c.before(game);
+        int gems = gm.GetData().GetGemCount();
+        WinLevel(game);
+        // As a win with a ball short of the three stars would leave it.
+        if (std::string(c.tap) == "Layout/Restart") gm.sessionData.StarsForLevel = 2;
+        test::WaitForVictoryButtons(game);
+        WinPanel& win = test::VictoryScreen(game);
+        Transform* holder = win.GetTransform().Find(c.tap);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_TRUE(holder->GetGameObject().ActiveInHierarchy()) << "the button is offered";
+        LogCapture log;
+        test::TapUi(game, test::HolderButton(holder->GetGameObject()));
+        EXPECT_EQ(gm.GetData().GetGemCount(), gems + 35) << "taking the way on pays the level";
+        if (std::string(c.tap) == "Layout/Shop") {
+            Shop* shop = game.GetScene().GetService<GameUIManager>().GetShop();
+            ASSERT_TRUE(game.RunUntil([&] { return shop->GetGameObject().ActiveSelf(); }, 3.0f));
+            EXPECT_EQ(shop->CurrentPage(), 1) << "the shop opens on its balls";
+            shop->OnHomeClick();
+        }
+        if (!*c.next) {
+            EXPECT_TRUE(game.RunUntil([&] { return log.Contains("City opened from \"victory\""); }, 4.0f));
+            continue;
+        }
+        ASSERT_TRUE(game.RunUntil([&] { return gm.GetState() == GameManager::State::Playing; }, 5.0f));
+        EXPECT_EQ(game.CurrentLevel().definition->GetName(), c.next);
+        EXPECT_EQ(gm.sessionData.LevelRestartedFromWinScreen, c.restarted);
+        EXPECT_EQ(gm.GetData().GetGemCount(), gems + 35);
+    }
+}
+
+TEST(VictoryFlowTest, TheReplayShowsOnlyAfterAWinOfFewerThanThreeStarsWithItsStarsLit) {
+    for (int stars : {1, 2, 3}) {
+        SCOPED_TRACE(stars);
+        GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
+        ASSERT_TRUE(game.started);
+        WinLevel(game);
+        game.Manager().sessionData.StarsForLevel = stars;  // as a win with fewer balls would leave it
+        test::WaitForVictoryButtons(game);
+        WinRestartButtonController& restart = *test::VictoryScreen(game).restartButtonController;
+        EXPECT_EQ(restart.IsShown(), stars < 3);
+        EXPECT_EQ(restart.GetGameObject().ActiveSelf(), stars < 3);
+        int lit = 0;
+        for (auto* s : {restart.star1.Get(), restart.star2.Get(), restart.star3.Get()}) lit += s && s->ActiveSelf() ? 1 : 0;
+        if (stars < 3) {
+            EXPECT_EQ(lit, stars);
+        }
+        // Without an advert to watch the replay asks for one and does nothing.
+        restart.OnClick();
+        game.Run(0.5f);
+        EXPECT_EQ(game.Manager().GetState(), GameManager::State::ResultScreen);
+    }
+}
+
+TEST(VictoryFlowTest, TheBonusScreenPaysItsGemsOnceOrMultipliedAfterAnAdvert) {
+    struct Case {
+        const char* what;
+        bool vip;
+        const char* tap;  // "Card/No", "Card/Multiply" or "Home"
+        int paid;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"no thanks takes the gems as they are", false, "Card/No", 5, false},
+        {"home takes them too and opens the menu", false, "Home", 5, true},
+        {"multiplied for VIP without an advert", true, "Card/Multiply", 20, false},
+    };
+    std::vector<std::string> catalogue(8, "Drop A");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop Bonus")}, .catalogue = catalogue, .bonus = {"Drop Bonus"},
+                          .startIndex = 4});
+        ASSERT_TRUE(game.started);
+        GameManager& gm = game.Manager();
+        WinLevel(game);
+        test::PressNextLevel(game);
+        ASSERT_TRUE(gm.sessionData.IsBonusLevel);
+        if (c.vip) gm.GetData().GetSubscriptionData().OnActivated();
+        int before = gm.GetData().GetGemCount();
+        WinLevel(game);
+        BonusWinPanel& bonus = test::BonusVictoryScreen(game);
+        ASSERT_TRUE(bonus.IsShowing());
+        EXPECT_FALSE(bonus.NoButtonShown()) << "no thanks waits a moment";
+        game.Run(BonusWinPanel::NoButtonDelay + 0.1f);
+        EXPECT_TRUE(bonus.NoButtonShown()) << "without an advert to watch, after a second";
+        Transform* button = bonus.GetTransform().Find(c.tap);
+        ASSERT_NE(button, nullptr);
+        test::TapUi(game, button->GetGameObject());
+        test::TapUi(game, button->GetGameObject());  // a second tap takes nothing more
+        ASSERT_TRUE(game.RunUntil([&] { return gm.GetState() == GameManager::State::Playing; }, 5.0f));
+        EXPECT_EQ(gm.GetData().GetGemCount(), before + c.paid);
+        EXPECT_EQ(gm.sessionData.ForceShowMenu, c.menu);
+    }
+}
+
+TEST(VictoryFlowTest, TheCounterShowsTheOldBalanceUntilTheGemsLandWhileTheRealOneIsCreditedAtOnce) {
     GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop B")}});
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
+    gm.GetData().ChangeGemCount(100);
+    gm.GetVisualData().Sync();
     WinLevel(game);
-    WinScreenManager& victory = Victory(game);
-    EXPECT_EQ(gm.GetData().GetGemCount(), 35);
-    victory.CollectGems({});
-    victory.OnHomeClick();
-    game.Frame();
-    EXPECT_EQ(gm.GetData().GetGemCount(), 35);
-    EXPECT_EQ(game.CurrentLevel().definition->GetName(), "Drop B");
-    EXPECT_EQ(game.session->Manager()->GetVisualData().GetGemCount(), 35) << "the counter shows the whole balance once it closes";
+    test::WaitForVictoryButtons(game);
+    WinPanel& win = test::VictoryScreen(game);
+    Label& counter = *win.gemsText;
+    EXPECT_EQ(counter.text, "100");
+    test::TapUi(game, test::HolderButton(*win.buttonCollectHolder));
+    EXPECT_EQ(gm.GetData().GetGemCount(), 135);
+    EXPECT_EQ(counter.text, "100") << "the gems are still on their way";
+    game.Run(0.5f);
+    EXPECT_EQ(counter.text, "100");
+    std::vector<int> shown;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            int v = std::stoi(counter.text);
+            if (shown.empty() || shown.back() != v) shown.push_back(v);
+            return v == 135 || !win.IsShowing();
+        },
+        3.0f));
+    EXPECT_GT(shown.size(), 3u) << "the counter ticks up gem by gem";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 135);
 }
 
 TEST(VictoryFlowTest, TheOneOfferFollowsTheLevelTheBalanceAndTheNoAdsSpacing) {
@@ -176,7 +362,7 @@ TEST(VictoryFlowTest, TheOneOfferFollowsTheLevelTheBalanceAndTheNoAdsSpacing) {
         data.SetLevel(c.level);
         data.ChangeGemCount(c.gems - data.GetGemCount());
         if (c.before) c.before();
-        EXPECT_EQ(victory.ShowButtons(), c.offer);
+        EXPECT_EQ(victory.ChooseOptionalButton(), c.offer);
     }
 }
 
@@ -186,6 +372,7 @@ TEST(VictoryFlowTest, TheCarStandFillsToTheNewProgressButNeverToFullWithoutANewC
     CarData& car1 = game.Manager().GetData().GetCarsData()->FindCar(1);
     car1.SetUnlockProgress(99);  // 99 of 110: ten more points stop short of the unlock
     WinLevel(game);
+    ASSERT_TRUE(game.RunUntil([&] { return test::VictoryScreen(game).IsShowing(); }, 2.0f));
     CarStandPanel& stand = game.GetScene().GetService<CarStandPanel>();
     ASSERT_EQ(car1.GetState(), CarDataState::LOCKED);
     EXPECT_NEAR(stand.ShownProgress(), 0.9f, 0.01f) << "it starts from the progress before the level";
@@ -201,7 +388,7 @@ NewCarPanel& OfferCar1(GameHarness& game) {
     game.Manager().GetData().GetCarsData()->FindCar(1).SetUnlockProgress(100);
     WinLevel(game);
     NewCarPanel& panel = game.GetScene().GetService<NewCarPanel>();
-    EXPECT_TRUE(game.RunUntil([&] { return panel.IsShowing(); }, 6.0f));
+    EXPECT_TRUE(game.RunUntil([&] { return panel.IsShowing(); }, 8.0f));
     return panel;
 }
 
@@ -279,7 +466,7 @@ TEST(VictoryFlowTest, FlyingGemsSplitTheAmountAndTickTheCounterUpAsTheyArrive) {
     GameHarness game({.levels = {DropLevel("Drop A")}});
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
-    GemsAnimationController& gems = *Victory(game).Gems();
+    GemsAnimationController& gems = *test::VictoryScreen(game).gemsAnimationController;
     WinLevel(game);  // the gems fly over the victory screen
     game.Run(1.5f);
     struct Case {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -240,6 +241,31 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t laye
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) {
     std::vector<Collider2D*> all = OverlapPointAll(point, layerMask);
     return all.empty() ? nullptr : all.front();
+}
+
+bool PhysicsWorld::NothingToFallOnto(const Rigidbody2D& body) {
+    FlushDirty();
+    const b2Body* own = body._body;
+    if (!own || !own->IsEnabled() || !own->GetFixtureList()) return false;
+    b2AABB reach;
+    reach.lowerBound = {std::numeric_limits<float>::max(), -kMaxQueryDistance * 1e3f};
+    reach.upperBound = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (const b2Fixture* f = own->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            const b2AABB& box = f->GetAABB(i);
+            reach.lowerBound.x = std::min(reach.lowerBound.x, box.lowerBound.x);
+            reach.upperBound.x = std::max(reach.upperBound.x, box.upperBound.x);
+            reach.upperBound.y = std::max(reach.upperBound.y, box.upperBound.y);
+        }
+    // Falling free, its sideways speed keeps its sign: it sweeps everything below on that side.
+    const float vx = own->GetLinearVelocity().x;
+    if (vx < 0.0f) reach.lowerBound.x = -kMaxQueryDistance * 1e3f;
+    if (vx > 0.0f) reach.upperBound.x = kMaxQueryDistance * 1e3f;
+    bool found = false;
+    QueryProxies(_impl->world, reach, [&](b2Fixture* fixture, int32) {
+        if (fixture->GetBody() != own) found = true;
+    });
+    return !found;
 }
 
 }  // namespace df

@@ -89,9 +89,17 @@ public:
     /// Colliders containing the point, in creation order.
     std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers);
     Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
+    /// Whether the body, falling free from where it is, can never meet another collider: every
+    /// collider not attached to it lies above its top or beside it on the side its sideways
+    /// motion leaves (by bounding boxes, triggers and every layer included). False for a body
+    /// that is not simulated or has no collider.
+    bool NothingToFallOnto(const Rigidbody2D& body);
 
     /// Pushes every moved transform and changed shape into Box2D now.
     void SyncTransforms();
+    /// Rebuilds the colliders whose shape changed, as every query does first; moved transforms
+    /// wait for the step (or SyncTransforms).
+    void RebuildChangedShapes() { FlushDirty(); }
 
     /// Bodies Box2D holds (own static bodies of colliders included).
     int BodyCount() const;

@@ -27,12 +27,24 @@ std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Meshes() {
     }();
     return m;
 }
+std::map<std::string, std::function<std::shared_ptr<Mesh>()>, std::less<>>& MeshMakers() {
+    static std::map<std::string, std::function<std::shared_ptr<Mesh>()>, std::less<>> m;
+    return m;
+}
 }  // namespace
 
 void RenderLibrary::RegisterMaterial(std::string name, std::shared_ptr<Material> material) {
     Materials()[std::move(name)] = std::move(material);
 }
-void RenderLibrary::RegisterMesh(std::string name, std::shared_ptr<Mesh> mesh) { Meshes()[std::move(name)] = std::move(mesh); }
+void RenderLibrary::RegisterMesh(std::string name, std::shared_ptr<Mesh> mesh) {
+    MeshMakers().erase(name);
+    Meshes()[std::move(name)] = std::move(mesh);
+}
+
+void RenderLibrary::RegisterMesh(std::string name, std::function<std::shared_ptr<Mesh>()> make) {
+    Meshes().erase(name);
+    MeshMakers()[std::move(name)] = std::move(make);
+}
 
 std::shared_ptr<Material> RenderLibrary::FindMaterial(std::string_view name) {
     auto it = Materials().find(name);
@@ -42,6 +54,11 @@ std::shared_ptr<Material> RenderLibrary::FindMaterial(std::string_view name) {
 std::shared_ptr<Mesh> RenderLibrary::FindMesh(std::string_view name) {
     auto it = Meshes().find(name);
     if (it != Meshes().end()) return it->second;
+    if (auto maker = MeshMakers().find(name); maker != MeshMakers().end()) {
+        std::shared_ptr<Mesh> mesh = maker->second();
+        MeshMakers().erase(maker);
+        return Meshes()[std::string(name)] = std::move(mesh);
+    }
     // A model described as content: built once from assets/Meshes/<name>.json.
     std::string path = "Meshes/" + std::string(name);
     if (name.empty() || !Resources::Exists(path)) return nullptr;

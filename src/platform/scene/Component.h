@@ -39,6 +39,15 @@ struct ContactHook {
     static constexpr uint8_t All = 0x3f;
 };
 
+/// The per-frame hooks, one bit each. A scene calls a hook only on components whose type
+/// overrides it, so the many that never do (labels, colliders, meshes) cost nothing a frame.
+struct FrameHook {
+    static constexpr uint8_t FixedUpdate = 1 << 0;
+    static constexpr uint8_t Update = 1 << 1;
+    static constexpr uint8_t LateUpdate = 1 << 2;
+    static constexpr uint8_t All = 0x7;
+};
+
 /// Behaviour attached to a game object. Hooks run in the order components were created.
 class Component : public Object {
 public:
@@ -105,6 +114,10 @@ public:
     /// private, or overloaded) counts as overridden, so nothing is ever withheld by mistake.
     template <typename T>
     static constexpr uint8_t ContactHooksOf();
+    /// The per-frame hooks (FrameHook bits) a component type overrides, seen as ContactHooksOf
+    /// sees them.
+    template <typename T>
+    static constexpr uint8_t FrameHooksOf();
 
 protected:
     /// Asks for exactly these physics hooks (ContactHook bits), for a component whose interest
@@ -117,6 +130,7 @@ private:
     template <typename T>
     friend class ComponentRegistration;
     uint8_t _contactHooks = ContactHook::All;
+    uint8_t _frameHooks = FrameHook::All;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -147,6 +161,12 @@ template <typename T>
 constexpr bool KeepsCollisionExit = requires {
     requires std::is_same_v<decltype(&T::OnCollisionExit2D), void (Component::*)(const Collision2D&)>;
 };
+template <typename T>
+constexpr bool KeepsFixedUpdate = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+template <typename T>
+constexpr bool KeepsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <typename T>
+constexpr bool KeepsLateUpdate = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
 }  // namespace detail
 
 template <typename T>
@@ -158,6 +178,15 @@ constexpr uint8_t Component::ContactHooksOf() {
     if (!detail::KeepsCollisionEnter<T>) m |= ContactHook::CollisionEnter;
     if (!detail::KeepsCollisionStay<T>) m |= ContactHook::CollisionStay;
     if (!detail::KeepsCollisionExit<T>) m |= ContactHook::CollisionExit;
+    return m;
+}
+
+template <typename T>
+constexpr uint8_t Component::FrameHooksOf() {
+    uint8_t m = 0;
+    if (!detail::KeepsFixedUpdate<T>) m |= FrameHook::FixedUpdate;
+    if (!detail::KeepsUpdate<T>) m |= FrameHook::Update;
+    if (!detail::KeepsLateUpdate<T>) m |= FrameHook::LateUpdate;
     return m;
 }
 

@@ -43,6 +43,7 @@ public:
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
         raw->_contactHooks = Component::ContactHooksOf<T>();
+        raw->_frameHooks = Component::FrameHooksOf<T>();
         AttachComponent(std::move(c));
         return raw;
     }

@@ -37,6 +37,11 @@ std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
     return cache;
 }
 
+std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>& JsonCache() {
+    static std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache;
+    return cache;
+}
+
 std::optional<std::string> ReadFile(const std::string& file) {
     std::string error;
     std::optional<std::string> text = ReadTextFile(file, error);
@@ -53,7 +58,10 @@ void Resources::SetRoot(std::string root) {
     ClearCache();
 }
 
-void Resources::ClearCache() { Cache().clear(); }
+void Resources::ClearCache() {
+    Cache().clear();
+    JsonCache().clear();
+}
 
 std::string Resources::FilePath(std::string_view path) { return RootPath() + "/" + std::string(path) + ".json"; }
 
@@ -93,6 +101,16 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     std::optional<nlohmann::json> doc = ParseJson(*text, error);
     if (!doc) Log::Error("Resource " + std::string(path) + " is not valid JSON: " + error);
     return doc;
+}
+
+std::shared_ptr<const nlohmann::json> Resources::LoadJsonShared(std::string_view path) {
+    auto it = JsonCache().find(path);
+    if (it != JsonCache().end()) return it->second;
+    std::optional<nlohmann::json> doc = LoadJson(path);
+    if (!doc) return nullptr;
+    auto shared = std::make_shared<const nlohmann::json>(std::move(*doc));
+    JsonCache().emplace(std::string(path), shared);
+    return shared;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view relativeFile) {

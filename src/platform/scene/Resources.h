@@ -22,6 +22,9 @@ public:
     static bool Exists(std::string_view path);
     /// A JSON document at the path ("localization/en" -> assets/localization/en.json).
     static std::optional<nlohmann::json> LoadJson(std::string_view path);
+    /// As LoadJson, read and parsed once and kept until ClearCache: many templates include the
+    /// same few device files. nullptr (after the same error lines) when LoadJson has none.
+    static std::shared_ptr<const nlohmann::json> LoadJsonShared(std::string_view path);
     /// Raw text of any file below the asset folder ("shaders/sand.frag").
     static std::optional<std::string> LoadText(std::string_view relativeFile);
     /// Resource paths of the templates in a folder ("Levels"), sorted.

@@ -92,7 +92,12 @@ void Scene::GoLive(GameObject& root) {
     }
 }
 
-void Scene::RegisterComponent(Component& c) { _components.push_back(&c); }
+void Scene::RegisterComponent(Component& c) {
+    _components.push_back(&c);
+    if (c._frameHooks & FrameHook::FixedUpdate) _fixedUpdaters.push_back(&c);
+    if (c._frameHooks & FrameHook::Update) _updaters.push_back(&c);
+    if (c._frameHooks & FrameHook::LateUpdate) _lateUpdaters.push_back(&c);
+}
 
 void Scene::ComponentAttached(Component& c) {
     if (c._gameObject->_activeInHierarchy) ActivateComponent(c);
@@ -177,7 +182,7 @@ void Scene::Frame(float dt) {
         _time._fixedTime += step;
         ++_time._fixedStepCount;
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->BeforeFixedUpdate();
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachLiveComponent(_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
         for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(static_cast<float>(step));
         StepRoutines(true);
         _time._inFixedStep = false;
@@ -185,9 +190,9 @@ void Scene::Frame(float dt) {
     }
 
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->BeforeUpdate();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    ForEachLiveComponent(_updaters, [](Component& c) { c.Update(); });
     StepRoutines(false);
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachLiveComponent(_lateUpdaters, [](Component& c) { c.LateUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i].system->AfterLateUpdate();
     EndFrameCleanup();
 }
@@ -281,7 +286,8 @@ void Scene::EndFrameCleanup() {
     // Free what died, in one pass over each list, only on frames where something did.
     if (!_somethingDied) return;
     _somethingDied = false;
-    std::erase_if(_components, [](Component* c) { return !c || !c->Alive(); });
+    for (auto* list : {&_components, &_fixedUpdaters, &_updaters, &_lateUpdaters})
+        std::erase_if(*list, [](Component* c) { return !c || !c->Alive(); });
     std::vector<std::unique_ptr<GameObject>> keep;
     keep.reserve(_objects.size());
     for (auto& o : _objects) (o->Alive() ? keep : _deadObjects).push_back(std::move(o));

@@ -194,11 +194,14 @@ private:
     void ArmWait(RunningRoutine& r, Routine::HandleType leaf);
 
     template <typename F>
-    void ForEachLiveComponent(F&& f) {
+    void ForEachLiveComponent(F&& f) { ForEachLiveComponent(_components, std::forward<F>(f)); }
+    /// Over one of the lists in creation order; what is added meanwhile waits for the next pass.
+    template <typename F>
+    void ForEachLiveComponent(const std::vector<Component*>& list, F&& f) {
         ++_iterating;
-        size_t n = _components.size();
+        size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
+            Component* c = list[i];
             if (c && c->_started && !c->DestroyRequested() && c->_enabled && c->GetGameObject().ActiveInHierarchy())
                 f(*c);
         }
@@ -210,6 +213,10 @@ private:
     Random _random;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; nullptr where destroyed
+    // The components whose type overrides each per-frame hook, in creation order.
+    std::vector<Component*> _fixedUpdaters;
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Handle<Component>> _pendingStart;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<PendingDestroy> _dueDestroys;  // this frame's due part of the queue, kept to reuse

@@ -394,6 +394,7 @@ public:
         type.create = [] {
             auto c = std::make_unique<T>();
             c->_contactHooks = Component::template ContactHooksOf<T>();
+            c->_frameHooks = Component::template FrameHooksOf<T>();
             return std::unique_ptr<Component>(std::move(c));
         };
         if (describe) {

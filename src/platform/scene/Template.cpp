@@ -278,11 +278,11 @@ bool ExpandInclude(const Json& j, const std::string& nodePath, const std::string
                        std::to_string(kMaxIncludeDepth) + ")",
                false;
     if (!Resources::Exists(path)) return error = nodePath + ": template '" + path + "' not found", false;
-    std::optional<Json> doc = Resources::LoadJson(path);
-    if (!doc || !doc->is_object() || !doc->contains("root") || !(*doc)["root"].is_object())
+    std::shared_ptr<const Json> doc = Resources::LoadJsonShared(path);
+    if (!doc || !doc->is_object() || !doc->contains("root") || !doc->at("root").is_object())
         return error = nodePath + ": template '" + path + "' has no \"root\" object", false;
     Json base;
-    if (!ExpandInclude((*doc)["root"], nodePath, "", base, error, depth + 1)) return false;
+    if (!ExpandInclude(doc->at("root"), nodePath, "", base, error, depth + 1)) return false;
     RebaseRefs(base, prefix);
     MergeNode(base, j);
     out = std::move(base);

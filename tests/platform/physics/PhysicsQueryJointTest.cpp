@@ -78,6 +78,45 @@ GameObject* MakeWheel(Scene& scene, bool mirrored) {
     return wheel;
 }
 
+TEST(PhysicsQueryTest, NothingToFallOntoLooksUnderTheBodyWhereverItsSidewaysMotionTakesIt) {
+    struct Case {
+        const char* name;
+        float vx;     // the ball's sideways speed
+        Vec2 box;     // a box's centre; NaN: none
+        bool trigger;
+        bool expected;
+    };
+    const float none = std::nanf("");
+    const Case cases[] = {
+        {"empty world", 0.0f, {none, none}, false, true},
+        {"a box far below", 0.0f, {0, -40}, false, false},
+        {"a trigger far below", 0.0f, {0.1f, -40}, true, false},
+        {"a box wholly above", 0.0f, {0, 3}, false, true},
+        {"a box level with the ball", 0.0f, {0, 0.1f}, false, false},
+        {"a box far below, off to one side of a ball falling straight", 0.0f, {5, -40}, false, true},
+        {"a box far below on the side the ball drifts to", 0.5f, {30, -40}, false, false},
+        {"a box far below on the side the ball drifts from", -0.5f, {30, -40}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        PhysicsWorld& world = scene.GetSystem<PhysicsWorld>();
+        GameObject* ball = MakeBall(scene, {0, 0}, 0.3f);
+        ball->GetComponent<Rigidbody2D>()->SetVelocity({c.vx, -1});
+        // A child collider of the ball belongs to it and is never in the way.
+        GameObject* tail = scene.CreateObject("Tail", &ball->GetTransform());
+        tail->GetTransform().SetLocalPosition({0, -2, 0});
+        tail->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
+        if (!std::isnan(c.box.x)) MakeBox(scene, "Box", c.box, 0)->GetComponent<BoxCollider2D>()->SetIsTrigger(c.trigger);
+        EXPECT_EQ(world.NothingToFallOnto(*ball->GetComponent<Rigidbody2D>()), c.expected);
+    }
+    Scene scene;
+    PhysicsWorld& world = scene.GetSystem<PhysicsWorld>();
+    GameObject* ball = MakeBall(scene, {0, 0});
+    ball->GetComponent<Rigidbody2D>()->SetSimulated(false);
+    EXPECT_FALSE(world.NothingToFallOnto(*ball->GetComponent<Rigidbody2D>())) << "a body that takes part in nothing";
+}
+
 TEST(PhysicsJointTest, HingeMotorTurnsAtItsSpeed) {
     Scene scene;
     GameObject* wheel = MakeWheel(scene, false);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/DrawItems.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderLibrary.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureGenerators.h"
 #include "platform/render/TrailRenderer.h"
@@ -73,6 +76,31 @@ TEST(Mesh, APendingBuildRunsOnceWhenTheMeshIsPrepared) {
     EXPECT_NEAR(r->WorldBounds().max.x, 2.0f, 1e-5f);
     r->PrepareMesh();
     EXPECT_EQ(builds, 1);
+}
+
+TEST(Mesh, ALibraryMeshRegisteredByItsMakerIsMadeOnFirstLookupOnly) {
+    int made = 0;
+    using Make = std::function<std::shared_ptr<Mesh>()>;
+    RenderLibrary::RegisterMesh("Test Made Mesh", Make([&made] {
+                                    ++made;
+                                    return Mesh::Quad();
+                                }));
+    EXPECT_EQ(made, 0);
+    std::shared_ptr<Mesh> first = RenderLibrary::FindMesh("Test Made Mesh");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(RenderLibrary::FindMesh("Test Made Mesh"), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(RenderLibrary::NameOf(first.get()), "Test Made Mesh");
+
+    // A mesh registered under the name of a maker not yet run takes its place.
+    RenderLibrary::RegisterMesh("Test Replaced Mesh", Make([&made] {
+                                    ++made;
+                                    return Mesh::Quad();
+                                }));
+    std::shared_ptr<Mesh> box = Mesh::Box({1, 1, 1});
+    RenderLibrary::RegisterMesh("Test Replaced Mesh", box);
+    EXPECT_EQ(RenderLibrary::FindMesh("Test Replaced Mesh"), box);
+    EXPECT_EQ(made, 1);
 }
 
 TEST(Mesh, RecalculatedNormalsAgreeWithTheBuiltInShapes) {
