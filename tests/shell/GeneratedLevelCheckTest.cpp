@@ -56,7 +56,7 @@ TEST(GeneratedLevelCheckTest, ShippedGeneratedLevelsAssembleAndHoldTogether) {
 TEST(GeneratedLevelCheckTest, TheDiggerWinsAFewGeneratedLevels) {
     test::PlayEnvironment env;
     GameContent::Register();
-    for (int index : {63, 71, 84}) {
+    for (int index : {82, 100, 120}) {
         GeneratedLevelReport r = GeneratedLevelCheck::CheckIndex(index);
         EXPECT_TRUE(r.Ok()) << r.Line();
         EXPECT_TRUE(r.play.won) << r.Line();
