@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     check->add_option("--generated", options.generated,
                       "Assemble, check and dig the generated level of every index FROM-TO (0-based, seed = index)")
         ->type_name("FROM-TO");
+    check->add_option("--jobs", options.jobs, "With --generated: check the levels in this many processes at once")
+        ->check(CLI::Range(1, 256));
     auto* config = app.add_subcommand("config", "Game-settings record");
     bool dumpConfig = false;
     config->add_flag("--dump", dumpConfig, "Print the effective record as JSON")->required();

@@ -5,10 +5,12 @@
 #include <limits>
 #include <cstdio>
 #include <queue>
+#include <set>
 
 #include <clipper.hpp>
 
 #include "balls/Ball.h"
+#include "camera/CameraBallFollower.h"
 #include "balls/BallsCounter.h"
 #include "balls/BallsManager.h"
 #include "devices/containers/HoleWithBalls.h"
@@ -34,7 +36,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "shell/GameSession.h"
-#include "ui/ForceRestartPanel.h"
+#include "shell/HeadlessPlay.h"
 
 namespace df {
 
@@ -43,8 +45,12 @@ namespace {
 constexpr int kGroundLayer = 10;
 /// Frames the digger waits at the start, while the level's hollows are cut and balls settle.
 constexpr int kWarmUpFrames = 20;
+/// Price of a sideways step against a step down: balls roll on across a hollow for a while, but
+/// stop in a flat channel, so a way down at any slope beats a flat one.
+constexpr float kHollowSideways = 10.0f;
+constexpr float kFlatSideways = 25.0f;
 /// Frames with the crowd of balls no lower, short of the minimum, before the digger plans again.
-constexpr int kStalledFrames = 150;
+constexpr int kStalledFrames = 120;
 
 enum class Cell : uint8_t { Sand, Open, Gravel, Blocked };
 
@@ -79,7 +85,7 @@ bool InsidePaths(const std::vector<ClipperLib::Path>& paths, Vec2 p) {
     return false;
 }
 
-Grid BuildGrid(Scene& scene, Level& level) {
+Grid BuildGrid(Scene& scene, Level& level, float hazardReach) {
     Grid g;
     GroundController* ground = level.GroundController.Get();
     Vec3 gp = ground->GetTransform().Position();
@@ -101,6 +107,15 @@ Grid BuildGrid(Scene& scene, Level& level) {
     for (Explodable* e : level.GetGameObject().GetComponentsInChildren<Explodable>()) breakers.push_back(e->GetTransform().Position().xy());
     for (SmallDrill* d : level.GetGameObject().GetComponentsInChildren<SmallDrill>()) breakers.push_back(d->GetTransform().Position().xy());
 
+    std::set<const Door*> gated;
+    auto gate = [&gated](Activatable* target) {
+        if (const auto* door = dynamic_cast<const Door*>(target); door && !door->Open) gated.insert(door);
+    };
+    for (PressButton* button : level.GetGameObject().GetComponentsInChildren<PressButton>())
+        if (!button->IsPressed()) gate(button->Target.Get());
+    for (ScalesButton* scales : level.GetGameObject().GetComponentsInChildren<ScalesButton>())
+        if (!scales->Opened()) gate(scales->Target.Get());
+
     PhysicsWorld& physics = scene.GetSystem<PhysicsWorld>();
     for (int j = 0; j < g.ny; ++j)
         for (int i = 0; i < g.nx; ++i) {
@@ -114,11 +129,13 @@ Grid BuildGrid(Scene& scene, Level& level) {
                 });
                 cell = breakable ? Cell::Gravel : Cell::Blocked;
             }
-            // Doors open for the button the plan visits first, and a tapped crate goes away.
-            auto skip = [](Collider2D* col) {
+            // A closed door stands in the way until a ball presses its button (the button is on the
+            // plan, and the plan after it goes through once the door is seen open); a tapped
+            // crate goes away.
+            auto skip = [&gated](Collider2D* col) {
                 GameObject& o = col->GetGameObject();
-                return o.Layer() == kGroundLayer || HasInParents<Ball>(o) || HasInParents<Door>(o) ||
-                       HasInParents<ObstacleClickRemover>(o);
+                if (const Door* door = o.GetComponentInParent<Door>()) return !gated.count(door);
+                return o.Layer() == kGroundLayer || HasInParents<Ball>(o) || HasInParents<ObstacleClickRemover>(o);
             };
             auto hazard = [](Collider2D* col) {
                 return col->IsTrigger() && (HasInParents<Hole>(col->GetGameObject()) || HasInParents<Spikes>(col->GetGameObject()));
@@ -134,7 +151,7 @@ Grid BuildGrid(Scene& scene, Level& level) {
                 if (skip(col) || !hazard(col)) continue;
                 g.penalty[static_cast<size_t>(g.Index(i, j))] += 1.5f;
             }
-            for (Collider2D* col : physics.OverlapCircleAll(c, 0.95f))
+            for (Collider2D* col : physics.OverlapCircleAll(c, hazardReach))
                 if (!skip(col) && hazard(col)) cell = Cell::Blocked;
         }
     for (Teleport* t : level.GetGameObject().GetComponentsInChildren<Teleport>()) {
@@ -200,7 +217,7 @@ Reach Search(const Grid& g, int from) {
             if (ni < 0 || ni >= g.nx) continue;
             int to = g.Index(ni, j);
             bool hollow = g.cells[static_cast<size_t>(to)] == Cell::Open && g.cells[static_cast<size_t>(at)] == Cell::Open;
-            relax(at, to, (hollow ? 3.0f : 6.0f) * stepCost(to, 1.0f));
+            relax(at, to, (hollow ? kHollowSideways : kFlatSideways) * stepCost(to, 1.0f));
         }
         for (const auto& [entrance, exit] : g.jumps)
             if (std::abs(entrance % g.nx - i) <= 2 && std::abs(entrance / g.nx - j) <= 2) relax(at, exit, 1.0f);
@@ -217,32 +234,166 @@ bool AutoDigger::Visible(GameSession& session, Vec2 p) const {
     return s.x > 0.04f * size.x && s.x < 0.96f * size.x && s.y > 0.05f * size.y && s.y < 0.84f * size.y;
 }
 
-bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromLowest) {
-    Scene& scene = session.GetScene();
-    if (!level.GroundController || !level.FinishBucket) return false;
-    Grid g = BuildGrid(scene, level);
-    const BallsManager* balls = scene.FindService<BallsManager>();
-    if (!balls) return false;
-    // From the balls that still have a way to go: the lowest of them at first, later the
-    // middle of the crowd (a few balls that ran ahead must not leave the rest behind).
-    float truckY = level.FinishBucket->GetTransform().Position().y;
+namespace {
+
+/// A route through the grid's cells, from the start through the pockets and buttons it meets to
+/// the truck, or as far down toward it as the balls can be led.
+struct Route {
+    std::vector<int> cells;
+    bool reachesTruck = false;
+    int end = -1;
+};
+
+Route FindRoute(const Grid& g, int start, std::vector<Vec2> pockets) {
+    Route route;
+    route.cells.push_back(start);
+    int current = start;
+    for (int leg = 0; leg < 64; ++leg) {
+        Reach reach = Search(g, current);
+        float y = g.Centre(current % g.nx, current / g.nx).y;
+        int best = -1;
+        float bestCost = std::numeric_limits<float>::infinity();
+        size_t bestPocket = 0;
+        for (size_t k = 0; k < pockets.size(); ++k) {
+            int pi, pj;
+            if (pockets[k].y > y - 0.2f || !g.CellOf(pockets[k], pi, pj)) continue;
+            // A button or basket is solid itself: the ball that presses it lies just over it.
+            for (int up = 0; up < 5 && pj + 1 < g.ny && g.cells[static_cast<size_t>(g.Index(pi, pj))] == Cell::Blocked; ++up) ++pj;
+            int at = g.Index(pi, pj);
+            // A pocket far down is picked up on a later leg; the nearest one first.
+            float c = reach.cost[static_cast<size_t>(at)];
+            if (c < bestCost) {
+                bestCost = c;
+                best = at;
+                bestPocket = k;
+            }
+        }
+        bool last = false;
+        if (best < 0) {
+            // To the truck: any open cell under the sand over the funnel.
+            for (int j = 0; j < g.ny; ++j) {
+                float cy = g.Centre(0, j).y;
+                if (cy > g.sandBottom - 0.4f) break;
+                for (int i = 0; i < g.nx; ++i) {
+                    int at = g.Index(i, j);
+                    if (reach.cost[static_cast<size_t>(at)] < bestCost) {
+                        bestCost = reach.cost[static_cast<size_t>(at)];
+                        best = at;
+                    }
+                }
+            }
+            route.reachesTruck = best >= 0;
+            // No way to the truck from here: lead the balls as low as they can go, where the
+            // next look at the level starts again.
+            if (best < 0)
+                for (int j = 0; j < g.ny && best < 0; ++j) {
+                    if (g.Centre(0, j).y > y - 1.0f) break;
+                    for (int i = 0; i < g.nx; ++i) {
+                        int at = g.Index(i, j);
+                        if (reach.cost[static_cast<size_t>(at)] < bestCost) {
+                            bestCost = reach.cost[static_cast<size_t>(at)];
+                            best = at;
+                        }
+                    }
+                }
+            if (best < 0) break;
+            last = true;
+        } else {
+            pockets.erase(pockets.begin() + static_cast<std::ptrdiff_t>(bestPocket));
+        }
+        std::vector<int> leg_;
+        for (int at = best; at != current && at >= 0; at = reach.previous[static_cast<size_t>(at)]) leg_.push_back(at);
+        std::reverse(leg_.begin(), leg_.end());
+        route.cells.insert(route.cells.end(), leg_.begin(), leg_.end());
+        current = best;
+        if (last) break;
+    }
+    route.end = current;
+    return route;
+}
+
+/// The cell a route from `p` starts in: a ball resting on stone lies in a blocked cell, so the
+/// channel starts just over it.
+int StartCell(const Grid& g, Vec2 p) {
+    int si, sj;
+    if (!g.CellOf(p, si, sj)) return -1;
+    for (int up = 0; up < 6 && sj + 1 < g.ny && g.cells[static_cast<size_t>(g.Index(si, sj))] == Cell::Blocked; ++up) ++sj;
+    return g.Index(si, sj);
+}
+
+}  // namespace
+
+std::vector<Vec2> AutoDigger::Widened(const std::vector<Vec2>& stroke, float up) {
+    if (stroke.size() < 2) return stroke;
+    std::vector<Vec2> out;
+    for (size_t k = 0; k + 1 < stroke.size(); ++k) {
+        Vec2 a = stroke[k], b = stroke[k + 1];
+        int steps = std::max(1, static_cast<int>(std::ceil((b - a).Length() / 0.5f)));
+        for (int n = 0; n < steps; ++n) {
+            Vec2 p = a + (b - a) * (static_cast<float>(n) / static_cast<float>(steps));
+            out.push_back(p);
+            out.push_back(p + Vec2{0, up});
+        }
+    }
+    out.push_back(stroke.back());
+    return out;
+}
+
+std::vector<AutoDigger::Group> AutoDigger::GroupBalls(std::vector<Vec2> balls, float reach) {
+    std::vector<Group> groups;
+    std::vector<int> owner(balls.size(), -1);
+    for (size_t k = 0; k < balls.size(); ++k) {
+        if (owner[k] >= 0) continue;
+        // Flood over neighbours closer than `reach`: a heap in a hollow is one group however long.
+        int id = static_cast<int>(groups.size());
+        groups.push_back({balls[k], 0});
+        std::vector<size_t> open{k};
+        owner[k] = id;
+        while (!open.empty()) {
+            size_t at = open.back();
+            open.pop_back();
+            Group& g = groups.back();
+            ++g.balls;
+            if (balls[at].y < g.lowest.y) g.lowest = balls[at];
+            for (size_t n = 0; n < balls.size(); ++n)
+                if (owner[n] < 0 && (balls[n] - balls[at]).Length() < reach) {
+                    owner[n] = id;
+                    open.push_back(n);
+                }
+        }
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.balls > b.balls; });
+    return groups;
+}
+
+std::vector<Vec2> AutoDigger::WaitingBalls(GameSession& session, Level& level, bool restingOnly) const {
     std::vector<Vec2> waiting;
+    const BallsManager* balls = session.GetScene().FindService<BallsManager>();
+    if (!balls || !level.FinishBucket || !level.GroundController) return waiting;
+    float truckY = level.FinishBucket->GetTransform().Position().y;
+    const GroundController* ground = level.GroundController.Get();
+    float sandBottom = ground->GetTransform().Position().y - ground->size.y * 0.5f;
     for (const auto& [id, h] : balls->ActiveBalls) {
         Ball* b = h.Get();
         if (!b || !b->Rigidbody()) continue;
         Vec2 p = b->Rigidbody()->Position();
-        if (p.y < g.sandBottom - 0.2f || p.y < truckY + 1.0f) continue;
+        if (p.y < sandBottom - 0.2f || p.y < truckY + 1.0f) continue;
         if (level.FinishBucket->WasContacted(b->GetGameObject())) continue;
+        if (restingOnly && b->Rigidbody()->Velocity().Length() > 0.5f) continue;
         waiting.push_back(p);
     }
-    if (waiting.empty()) return false;
-    std::sort(waiting.begin(), waiting.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
-    Vec2 start = fromLowest ? waiting.front() : waiting[waiting.size() / 2];
-    int si, sj;
-    if (!g.CellOf(start, si, sj)) return false;
-    // A ball resting on stone lies in a blocked cell; the channel starts just over it.
-    for (int up = 0; up < 6 && sj + 1 < g.ny && g.cells[static_cast<size_t>(g.Index(si, sj))] == Cell::Blocked; ++up) ++sj;
-    int current = g.Index(si, sj);
+    return waiting;
+}
+
+bool AutoDigger::MakePlan(GameSession& session, Level& level, std::optional<Vec2> from, bool widen) {
+    Scene& scene = session.GetScene();
+    if (!level.GroundController || !level.FinishBucket) return false;
+    // From the lowest ball still on its way at first; later from the group the loop chose.
+    if (!from) {
+        std::vector<Vec2> waiting = WaitingBalls(session, level, false);
+        if (waiting.empty()) return false;
+        from = *std::min_element(waiting.begin(), waiting.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
+    }
 
     std::vector<Vec2> pockets;
     for (HoleWithBalls* pocket : level.GetGameObject().GetComponentsInChildren<HoleWithBalls>()) {
@@ -258,63 +409,36 @@ bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromLowest) {
     }
     // What the balls must press on the way: buttons (they open doors) and scales.
     for (PressButton* button : level.GetGameObject().GetComponentsInChildren<PressButton>())
-        pockets.push_back(button->GetTransform().Position().xy() + Vec2{0, 0.35f});
+        if (!button->IsPressed()) pockets.push_back(button->GetTransform().Position().xy() + Vec2{0, 0.35f});
     for (ScalesButton* scales : level.GetGameObject().GetComponentsInChildren<ScalesButton>())
         if (scales->Basket) pockets.push_back(scales->Basket->GetTransform().Position().xy() + Vec2{0, 0.4f});
 
-    std::vector<int> route{current};
-    for (int leg = 0; leg < 64; ++leg) {
-        Reach reach = Search(g, current);
-        float y = g.Centre(current % g.nx, current / g.nx).y;
-        int best = -1;
-        float bestCost = std::numeric_limits<float>::infinity();
-        size_t bestPocket = 0;
-        for (size_t k = 0; k < pockets.size(); ++k) {
-            int pi, pj;
-            if (pockets[k].y > y - 0.2f || !g.CellOf(pockets[k], pi, pj)) continue;
-            int at = g.Index(pi, pj);
-            // A pocket far down is picked up on a later leg; the nearest one first.
-            float c = reach.cost[static_cast<size_t>(at)];
-            if (c < bestCost) {
-                bestCost = c;
-                best = at;
-                bestPocket = k;
-            }
+    // Wide of every pit and spike bed first; when that finds no way down, closer by.
+    Grid g;
+    Route route;
+    for (float reach : {0.95f, 0.7f}) {
+        Grid grid = BuildGrid(scene, level, reach);
+        int start = StartCell(grid, *from);
+        if (start < 0) return false;
+        Route r = FindRoute(grid, start, pockets);
+        float end = r.end >= 0 ? grid.Centre(r.end % grid.nx, r.end / grid.nx).y : from->y;
+        float best = route.end >= 0 ? g.Centre(route.end % g.nx, route.end / g.nx).y : std::numeric_limits<float>::infinity();
+        if (route.end < 0 || r.reachesTruck || (!route.reachesTruck && end < best - 1.0f)) {
+            route = std::move(r);
+            g = std::move(grid);
         }
-        _reachesTruck = false;
-        if (best < 0) {
-            // To the truck: any open cell under the sand over the funnel.
-            for (int j = 0; j < g.ny; ++j) {
-                float cy = g.Centre(0, j).y;
-                if (cy > g.sandBottom - 0.4f) break;
-                for (int i = 0; i < g.nx; ++i) {
-                    int at = g.Index(i, j);
-                    if (reach.cost[static_cast<size_t>(at)] < bestCost) {
-                        bestCost = reach.cost[static_cast<size_t>(at)];
-                        best = at;
-                    }
-                }
-            }
-            if (best < 0) break;
-            _reachesTruck = true;
-        } else {
-            pockets.erase(pockets.begin() + static_cast<std::ptrdiff_t>(bestPocket));
-        }
-        std::vector<int> leg_;
-        for (int at = best; at != current && at >= 0; at = reach.previous[static_cast<size_t>(at)]) leg_.push_back(at);
-        std::reverse(leg_.begin(), leg_.end());
-        route.insert(route.end(), leg_.begin(), leg_.end());
-        current = best;
-        if (_reachesTruck) break;
+        if (route.reachesTruck) break;
     }
+    _reachesTruck = route.reachesTruck;
+    int current = route.end;
 
     // Strokes: one polyline per run of neighbouring cells (a teleport jump starts a new one),
     // thinned to about one point per unit.
     _strokes.clear();
     std::vector<Vec2> stroke;
     Vec2 last{};
-    for (size_t k = 0; k < route.size(); ++k) {
-        int at = route[k];
+    for (size_t k = 0; k < route.cells.size(); ++k) {
+        int at = route.cells[k];
         Vec2 p = g.Centre(at % g.nx, at / g.nx);
         bool jump = k > 0 && (p - last).Length() > 4.0f * kCell;
         last = p;
@@ -322,14 +446,33 @@ bool AutoDigger::MakePlan(GameSession& session, Level& level, bool fromLowest) {
             if (stroke.size() > 1) _strokes.push_back(stroke);
             stroke.clear();
         }
-        if (stroke.empty() || (p - stroke.back()).Length() >= 0.5f || k + 1 == route.size()) stroke.push_back(p);
+        if (stroke.empty() || (p - stroke.back()).Length() >= 0.5f || k + 1 == route.cells.size()) stroke.push_back(p);
     }
     if (stroke.size() > 1) _strokes.push_back(stroke);
-    _planEnd = g.Centre(current % g.nx, current / g.nx);
+    // A big ball jams in a channel one finger wide, and balls that stalled once may stall again
+    // where it narrows: then the finger zigzags up and down along the way, cutting it wider.
+    bool bigBall = false;
+    for (Ball* ball : level.GetGameObject().GetComponentsInChildren<Ball>())
+        if (ball->GetTransform().LossyScale().x > 0.6f && !level.FinishBucket->WasContacted(ball->GetGameObject()))
+            bigBall = true;
+    if (bigBall || widen)
+        for (auto& s : _strokes) s = Widened(s, kWiden);
+    _planEnd = current >= 0 ? g.Centre(current % g.nx, current / g.nx) : *from;
     _stroke = 0;
     _waiting = false;
     _point = 0;
     return !_strokes.empty();
+}
+
+void AutoDigger::ScrollTo(GameSession& session, Vec2 p) {
+    auto* camera = session.GetScene().FindObjectOfType<CameraBallFollower>();
+    if (!camera) return;
+    Vec2 a = session.WorldToScreen({p.x, p.y, 0});
+    Vec2 b = session.WorldToScreen({p.x, p.y + 1.0f, 0});
+    float perUnit = a.y - b.y;
+    if (std::fabs(perUnit) < 1e-3f) return;
+    // The point a little above the middle of the screen, where the finger has room below it.
+    camera->Scroll((0.45f * session.ScreenSize().y - a.y) / perUnit);
 }
 
 float AutoDigger::CrowdHeight(GameSession& session, Level& level) const {
@@ -364,14 +507,17 @@ void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
         return;
     }
     // "Stuck?": the digger answers "keep digging", as a player who still has a plan would.
-    if (GameObject* popup = session.GetScene().FindWithTag(ForceRestartPanel::Tag))
-        if (auto* panel = popup->GetComponent<ForceRestartPanel>(); panel && panel->IsShowing()) {
-            if (_frames % 30 == 0) panel->OnCancel();
-            return;
+    // The popup takes the touches while it shows, so the finger lifts and digs on after it.
+    if (KeepDigging(session)) {
+        if (_down) {
+            input.Feed({InputEvent::Kind::FingerUp, _finger, session.WorldToScreen({_at.x, _at.y, 0}), _at});
+            _down = false;
         }
+        return;
+    }
     if (!_planned) {
         _planned = true;
-        MakePlan(session, level, true);
+        MakePlan(session, level, std::nullopt, false);
     }
     auto feed = [&](InputEvent::Kind kind, Vec2 p) {
         input.Feed({kind, _finger, session.WorldToScreen({p.x, p.y, 0}), p});
@@ -396,9 +542,15 @@ void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
             // short of shows.
             if (Visible(session, from) && (!_waiting || Visible(session, _waitFor))) {
                 _waiting = false;
+                _hiddenFrames = 0;
                 feed(InputEvent::Kind::FingerDown, from);
                 _down = true;
                 working = true;
+            } else if (++_hiddenFrames > (Visible(session, from) ? kWaitAheadFrames : kWaitHiddenFrames)) {
+                // The camera follows moving balls; where the way goes on out of sight, or where
+                // the balls do not come, the digger scrolls the view there, as a player would.
+                _hiddenFrames = 0;
+                ScrollTo(session, Visible(session, from) ? _waitFor : from);
             }
         } else {
             // Along the stroke at the finger's speed, as far as the screen shows it.
@@ -450,7 +602,13 @@ void AutoDigger::Step(GameSession& session, Level& level, InputSystem& input) {
         _idleFrames = 0;
         _bestCrowd = crowd;
         ++_replans;
-        MakePlan(session, level, false);
+        // The balls at rest, in heaps: the biggest heap first, then in turn the next ones, so a
+        // few balls stuck on a ledge do not hold the digger when the rest can still be freed.
+        std::vector<Group> groups = GroupBalls(WaitingBalls(session, level, true), 0.9f);
+        if (groups.empty()) groups = GroupBalls(WaitingBalls(session, level, false), 0.9f);
+        if (groups.empty()) return;
+        size_t pick = static_cast<size_t>(_replans - 1) % std::min<size_t>(groups.size(), 3);
+        MakePlan(session, level, groups[pick].lowest, true);
     }
 }
 

@@ -194,7 +194,7 @@ int RunSim(SimCommand command, const LaunchOptions& options) {
         case SimCommand::Play: SdkBootstrap::Init(options); return PlayHeadless(options);
         case SimCommand::Check:
             SdkBootstrap::Init(options);
-            if (!options.generated.empty()) return RunGeneratedCheck(options.generated, std::cout, std::cerr);
+            if (!options.generated.empty()) return RunGeneratedCheck(options.generated, options.jobs, std::cout, std::cerr);
             return RunLevelCheck(options, std::cout);
         case SimCommand::Campaign: return RunCampaignTool(options, std::cout);
         case SimCommand::None: break;

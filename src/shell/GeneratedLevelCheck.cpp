@@ -8,6 +8,12 @@
 #include <limits>
 #include <map>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <functional>
+
 #include <clipper.hpp>
 
 #include "balls/Ball.h"
@@ -188,26 +194,160 @@ GeneratedLevelReport GeneratedLevelCheck::CheckIndex(int index, bool dig) {
     return report;
 }
 
-int RunGeneratedCheck(const std::string& range, std::ostream& out, std::ostream& err) {
+namespace {
+
+/// What the summary needs of one level, as a child process hands it to the parent: one line
+/// "index assembled ok won stars<TAB>report line".
+struct CheckedLine {
+    bool assembled = false, ok = false, won = false;
+    int stars = 0;
+    std::string line;
+};
+
+CheckedLine Checked(const GeneratedLevelReport& report) {
+    return {report.assembled, report.Ok(), report.play.won, report.play.stars, report.Line()};
+}
+
+std::string Encode(int index, const CheckedLine& c) {
+    std::string line = c.line;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return std::to_string(index) + " " + std::to_string(c.assembled) + " " + std::to_string(c.ok) + " " +
+           std::to_string(c.won) + " " + std::to_string(c.stars) + "\t" + line + "\n";
+}
+
+bool Decode(const std::string& text, int& index, CheckedLine& c) {
+    size_t tab = text.find('\t');
+    if (tab == std::string::npos) return false;
+    int a = 0, o = 0, w = 0;
+    if (std::sscanf(text.substr(0, tab).c_str(), "%d %d %d %d %d", &index, &a, &o, &w, &c.stars) != 5) return false;
+    c.assembled = a != 0;
+    c.ok = o != 0;
+    c.won = w != 0;
+    c.line = text.substr(tab + 1);
+    return true;
+}
+
+/// Runs the levels in `jobs` child processes, each taking every jobs-th index, and hands the
+/// lines on in index order as they come. A level whose child died before it reported counts as
+/// failed with a line saying so.
+void CheckInChildren(int from, int to, int jobs, const std::function<void(int, const CheckedLine&)>& take) {
+    struct Child {
+        pid_t pid = -1;
+        int fd = -1;
+        std::string pending;
+    };
+    std::vector<Child> children;
+    for (int k = 0; k < jobs; ++k) {
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            break;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            for (const Child& c : children) close(c.fd);
+            for (int index = from + k; index <= to; index += jobs) {
+                std::string record = Encode(index, Checked(GeneratedLevelCheck::CheckIndex(index)));
+                for (size_t done = 0; done < record.size();) {
+                    ssize_t n = write(fds[1], record.data() + done, record.size() - done);
+                    if (n <= 0) _exit(1);
+                    done += static_cast<size_t>(n);
+                }
+            }
+            close(fds[1]);
+            _exit(0);
+        }
+        close(fds[1]);
+        children.push_back({pid, fds[0], {}});
+    }
+    std::map<int, CheckedLine> waiting;
+    int next = from;
+    auto handOn = [&] {
+        for (auto it = waiting.find(next); it != waiting.end(); it = waiting.find(next)) {
+            take(next, it->second);
+            waiting.erase(it);
+            ++next;
+        }
+    };
+    // Without a single child (no fork on this machine) the parent checks the levels itself.
+    if (children.empty()) {
+        for (int index = from; index <= to; ++index) take(index, Checked(GeneratedLevelCheck::CheckIndex(index)));
+        return;
+    }
+    size_t open = children.size();
+    while (open > 0) {
+        std::vector<pollfd> polls;
+        for (const Child& c : children)
+            if (c.fd >= 0) polls.push_back({c.fd, POLLIN, 0});
+        if (poll(polls.data(), polls.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (const pollfd& p : polls) {
+            if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Child& c = *std::find_if(children.begin(), children.end(), [&](const Child& x) { return x.fd == p.fd; });
+            char buffer[4096];
+            ssize_t n = read(c.fd, buffer, sizeof(buffer));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                close(c.fd);
+                c.fd = -1;
+                --open;
+                continue;
+            }
+            c.pending.append(buffer, static_cast<size_t>(n));
+            for (size_t end = c.pending.find('\n'); end != std::string::npos; end = c.pending.find('\n')) {
+                int index = 0;
+                CheckedLine line;
+                if (Decode(c.pending.substr(0, end), index, line)) waiting[index] = line;
+                c.pending.erase(0, end + 1);
+            }
+        }
+        handOn();
+    }
+    for (Child& c : children) {
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+    }
+    // What no child reported: its child died on it (or on a level before it in its slice).
+    for (int index = next; index <= to; ++index)
+        if (!waiting.count(index)) waiting[index] = {false, false, false, 0, std::to_string(index) + ": NOT CHECKED (its process died)"};
+    handOn();
+}
+
+}  // namespace
+
+int RunGeneratedCheck(const std::string& range, int jobs, std::ostream& out, std::ostream& err) {
     int from = 0, to = 0;
     if (!GeneratedLevelCheck::ParseRange(range, from, to)) {
         err << "dunefall-sim: --generated wants FROM-TO (0-based level indexes, FROM <= TO), not '" << range << "'\n";
         return 2;
     }
+    if (jobs < 1) {
+        err << "dunefall-sim: --jobs wants a number of processes from 1, not " << jobs << "\n";
+        return 2;
+    }
     auto started = std::chrono::steady_clock::now();
     int total = 0, assembled = 0, ok = 0, won = 0;
     std::map<int, int> stars;
-    for (int index = from; index <= to; ++index) {
-        GeneratedLevelReport report = GeneratedLevelCheck::CheckIndex(index);
-        out << report.Line() << "\n" << std::flush;
+    auto take = [&](int, const CheckedLine& c) {
+        out << c.line << "\n" << std::flush;
         ++total;
-        assembled += report.assembled;
-        ok += report.Ok();
-        if (report.play.won) {
+        assembled += c.assembled;
+        ok += c.ok;
+        if (c.won) {
             ++won;
-            ++stars[report.play.stars];
+            ++stars[c.stars];
         }
-    }
+    };
+    if (jobs == 1)
+        for (int index = from; index <= to; ++index) take(index, Checked(GeneratedLevelCheck::CheckIndex(index)));
+    else
+        CheckInChildren(from, to, std::min(jobs, to - from + 1), take);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "generated " << from << "-" << to << ": " << total << " levels, " << assembled << " assembled, " << ok
         << " checked OK, " << won << " won by the digger (stars:";

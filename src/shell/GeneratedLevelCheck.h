@@ -44,9 +44,10 @@ public:
     static bool ParseRange(const std::string& text, int& from, int& to);
 };
 
-/// `dunefall-sim check --generated FROM-TO`: one line per level and a summary (assembled,
-/// checked OK, won, stars). Exit status 1 when a level is not assembled or not OK, 2 for a bad
-/// range.
-int RunGeneratedCheck(const std::string& range, std::ostream& out, std::ostream& err);
+/// `dunefall-sim check --generated FROM-TO [--jobs N]`: one line per level, in index order, and a
+/// summary (assembled, checked OK, won, stars). With N above 1 the levels are shared among N
+/// child processes. Exit status 1 when a level is not assembled or not OK, 2 for a bad range or
+/// number of jobs.
+int RunGeneratedCheck(const std::string& range, int jobs, std::ostream& out, std::ostream& err);
 
 }  // namespace df

@@ -33,6 +33,7 @@ struct LaunchOptions {
     double seconds = 30.0;      // sim: simulated seconds to play at most
     bool autoDig = false;       // sim play: dig with the automatic digger
     std::string generated;      // sim check: "FROM-TO", the generated levels of those indexes
+    int jobs = 1;               // sim check --generated: processes sharing the levels
     bool verbose = false;
     bool debugPanel = false;    // the testers' panel in a release build too
     int economyThrough = 30;    // sim economy: last level index (0-based) reported

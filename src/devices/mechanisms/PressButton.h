@@ -18,6 +18,7 @@ public:
     static constexpr float PressDepth = 0.125f;
 
     void OnCollisionEnter2D(const Collision2D& collision) override;
+    bool IsPressed() const { return _pressed; }
     static void Describe(FieldList<PressButton>& f);
 
 private:
