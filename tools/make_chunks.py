@@ -118,8 +118,10 @@ class Chunk:
     def gravel(self, y, h, base="Gravel"):
         self.nodes.append({"name": self._name(base), "position": [0, r3(y), 0], "scale": [1, r3(h), 1],
                            "components": [{"type": "GravelZone"}],
-                           "children": [{"name": "Look", "position": [0, 0, -0.02], "scale": [9.0, 1, 1],
-                                         "components": [{"type": "MeshRenderer", "mesh": "Quad", "materials": ["Gravel"]}]}]})
+                           # Drawn from the sand left in the band, so a blast through it shows.
+                           "children": [{"name": "Look",
+                                         "components": [{"type": "MeshRenderer", "materials": ["Gravel"]},
+                                                        {"type": "GravelLook"}]}]})
 
     # ---- balls ---------------------------------------------------------------------------
     def pocket(self, x, y, n, r=None, floating=False, medium=0, base="Pocket"):

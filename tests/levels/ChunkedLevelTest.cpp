@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -410,6 +412,41 @@ TEST(ChunkedLevelTest, ShippedChunksLetBallsThroughTheirOpenLanesAndNeverRestOnS
         ChunkShape shape = ReadShape(*t);
         for (const std::string& fault : ChunkFaults(shape)) ADD_FAILURE() << name << ": " << fault;
     }
+}
+
+/// Names of the gravel bands under `node` drawn by anything but the sand left in them: a blast
+/// through such a band would leave it looking whole while the balls drop through.
+void StaticGravelLooks(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_array()) {
+        for (const auto& child : node) StaticGravelLooks(child, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    auto has = [](const nlohmann::json& n, const char* type) {
+        if (!n.contains("components")) return false;
+        for (const auto& c : n["components"])
+            if (c.value("type", "") == type) return true;
+        return false;
+    };
+    if (has(node, "GravelZone")) {
+        bool drawn = false;
+        if (node.contains("children"))
+            for (const auto& child : node["children"]) drawn = drawn || has(child, "GravelLook");
+        if (!drawn) out.push_back(node.value("name", "?"));
+    }
+    for (const auto& [key, value] : node.items())
+        if (value.is_object() || value.is_array()) StaticGravelLooks(value, out);
+}
+
+TEST(ChunkedLevelTest, EveryGravelBandShowsWhatABlastTakesOutOfIt) {
+    for (const char* folder : {"Chunks", "Levels"})
+        for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() + "/" + folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            std::vector<std::string> bands;
+            StaticGravelLooks(nlohmann::json::parse(in), bands);
+            for (const std::string& band : bands) ADD_FAILURE() << entry.path().filename() << ": " << band;
+        }
 }
 
 TEST(ChunkedLevelTest, ChunkChecksFindStoneInALaneAFlatShelfAndAShortBlast) {

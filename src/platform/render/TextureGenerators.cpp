@@ -131,6 +131,7 @@ TexturePtr Pebbles(int size, uint64_t seed, Color grout, const std::vector<Color
     Random random(seed);
     auto t = std::make_shared<Texture>(size, size);
     t->name = "Pebbles";
+    t->wrap = Texture::Wrap::Repeat;  // gravel bands are drawn with world-unit coordinates
     t->Fill(grout);
     if (stones.empty()) return t;
     // Round stones dropped at random, each lit from the upper left and wrapping at the edges so
