@@ -44,6 +44,19 @@ using test::WinLevel;
 
 WinScreenManager& Victory(GameHarness& game) { return static_cast<WinScreenManager&>(game.GetScene().GetService<VictoryFlow>()); }
 
+/// Eight ordinary levels with a bonus level offered after the fifth, the game on the fifth.
+GameHarness::Options BonusAfterTheFifth() {
+    return {.levels = {DropLevel("Drop A"), DropLevel("Drop Bonus")}, .catalogue = std::vector<std::string>(8, "Drop A"),
+            .bonus = {"Drop Bonus"}, .startIndex = 4};
+}
+
+/// Wins the fifth level and takes the way on, which leads to the bonus level.
+void PlayOnToTheBonusLevel(GameHarness& game) {
+    WinLevel(game);
+    test::PressNextLevel(game);
+    ASSERT_TRUE(game.Manager().sessionData.IsBonusLevel);
+}
+
 TEST(VictoryFlowTest, AWonLevelRoutesThroughTheScreensItIsDueAndPaysAsItShould) {
     struct Case {
         const char* what;
@@ -122,14 +135,10 @@ TEST(VictoryFlowTest, AWonLevelRoutesThroughTheScreensItIsDueAndPaysAsItShould) 
 }
 
 TEST(VictoryFlowTest, ABonusLevelGoesStraightToItsScreenWithoutStarsOrCarPoints) {
-    std::vector<std::string> catalogue(8, "Drop A");
-    GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop Bonus")}, .catalogue = catalogue, .bonus = {"Drop Bonus"},
-                      .startIndex = 4});
+    GameHarness game(BonusAfterTheFifth());
     ASSERT_TRUE(game.started);
     GameManager& gm = game.Manager();
-    WinLevel(game);
-    test::PressNextLevel(game);
-    ASSERT_TRUE(gm.sessionData.IsBonusLevel);
+    ASSERT_NO_FATAL_FAILURE(PlayOnToTheBonusLevel(game));
     int before = gm.GetData().GetGemCount();
     int carPoints = gm.GetData().GetCarsData()->FindCar(1).GetUnlockProgress();
     gm.GetData().SetKeysAmount(3);  // the chest room waits for an ordinary level
@@ -271,16 +280,12 @@ TEST(VictoryFlowTest, TheBonusScreenPaysItsGemsOnceOrMultipliedAfterAnAdvert) {
         {"home takes them too and opens the menu", false, "Home", 5, true},
         {"multiplied for VIP without an advert", true, "Card/Multiply", 20, false},
     };
-    std::vector<std::string> catalogue(8, "Drop A");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameHarness game({.levels = {DropLevel("Drop A"), DropLevel("Drop Bonus")}, .catalogue = catalogue, .bonus = {"Drop Bonus"},
-                          .startIndex = 4});
+        GameHarness game(BonusAfterTheFifth());
         ASSERT_TRUE(game.started);
         GameManager& gm = game.Manager();
-        WinLevel(game);
-        test::PressNextLevel(game);
-        ASSERT_TRUE(gm.sessionData.IsBonusLevel);
+        ASSERT_NO_FATAL_FAILURE(PlayOnToTheBonusLevel(game));
         if (c.vip) gm.GetData().GetSubscriptionData().OnActivated();
         int before = gm.GetData().GetGemCount();
         WinLevel(game);
