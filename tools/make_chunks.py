@@ -291,6 +291,13 @@ class Chunk:
         for side in (-1, 1):
             self.bar(side * HALF, y + 0.3 + (HALF - 1.6) * SLOPE, side * 1.6, y + 0.3, 0.35, base="Ledge")
 
+    def gated_door(self, y, door="Door", button="Button"):
+        """A door in the middle lane at height y with its ledges, under the button that opens it:
+        the button a unit above, its drop ending just over the ledges."""
+        self.button(0, y + 1.0, door, button, drop_to=y + 0.2)
+        self.door_ledges(y)
+        self.door(0, y, door)
+
     def button(self, x, y, target, name="Button", drop_to=None):
         """A press button in a niche of its own; the first ball on its cap sets off `target`.
         The button leans to the right so the balls press it and roll on instead of lying on the
@@ -787,9 +794,7 @@ def _(c):
 def _(c):
     c.tunnel(0, 9.6, 0, 6.6, 0.8)
     c.static_plank(-1.9, 7.4, -18, 2.6)
-    c.button(0, 6.4, "Door", drop_to=5.6)
-    c.door_ledges(5.4)
-    c.door(0, 5.4)
+    c.gated_door(5.4)
     c.tunnel(0, 4.6, 0, 1.2, 1.2)
     c.bar(-4.5, 3.6, -1.4, 1.4)
     c.bar(4.5, 3.6, 1.4, 1.4)
@@ -799,9 +804,7 @@ def _(c):
        flip=False)
 def _(c):
     c.tunnel(0, 10.6, 0, 8.4, 0.8)
-    c.button(0, 8.8, "Door", drop_to=8.0)
-    c.door_ledges(7.8)
-    c.door(0, 7.8)
+    c.gated_door(7.8)
     c.tunnel(0, 7.0, 0, 5.0, 1.2)
     c.gravel(3.65, 0.7)
     c.bomb(0, 4.6)
@@ -811,10 +814,8 @@ def _(c):
        exit="M", flip=False)
 def _(c):
     c.tunnel(0, 9.6, 0, 6.6, 0.8)
-    c.button(0, 6.4, "Door", drop_to=5.6)
     c.pit(-2.8, 7.8)
-    c.door_ledges(5.4)
-    c.door(0, 5.4)
+    c.gated_door(5.4)
     c.tunnel(0, 4.6, 0, 1.2, 1.2)
     c.bar(-4.5, 3.4, -1.4, 1.4)
     c.bar(4.5, 3.4, 1.4, 1.4)
@@ -823,13 +824,9 @@ def _(c):
 @chunk("Chunk Two Doors", 14, "Two doors one below the other, each under its own button: the balls open the upper, then the lower.",
        exit="M", flip=False)
 def _(c):
-    c.button(0, 11.6, "Door Upper", "Button Upper", drop_to=10.8)
-    c.door_ledges(10.6)
-    c.door(0, 10.6, "Door Upper")
+    c.gated_door(10.6, "Door Upper", "Button Upper")
     c.tunnel(0.6, 10.1, -0.3, 7.4, 0.8)  # from under the upper gap onto the lower button's cap
-    c.button(0, 6.0, "Door Lower", "Button Lower", drop_to=5.2)
-    c.door_ledges(5.0)
-    c.door(0, 5.0, "Door Lower")
+    c.gated_door(5.0, "Door Lower", "Button Lower")
     c.tunnel(0, 4.2, 0, 1.2, 1.2)
     c.bar(-4.5, 3.2, -1.4, 1.4)
     c.bar(4.5, 3.2, 1.4, 1.4)
