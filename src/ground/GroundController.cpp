@@ -80,8 +80,7 @@ void GroundController::CutGroundPath(Ground& ground, const ClipperLib::Paths& cl
     // A cut wholly inside a piece (a small hole or drill in the middle of a strip) leaves it
     // with a hole, which a piece of its own would fill again with sand: the piece is cut open
     // across the hole instead.
-    if (std::any_of(result.begin(), result.end(), [](const ClipperLib::Path& p) { return !ClipperLib::Orientation(p); }))
-        result = GroundGeometry::SplitAtHoles(std::move(result));
+    result = GroundGeometry::SplitAtHoles(std::move(result));
     if (result.empty()) {
         DestroyGround(ground);
         return;
