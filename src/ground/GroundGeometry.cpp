@@ -79,6 +79,17 @@ double SweepFirstContact(SweepPoint a, SweepPoint d, double dd, SweepPoint p, Sw
     return best;
 }
 
+/// The clipper every cut of this thread runs on, emptied before each use. A fresh one per pass
+/// grows its lists of edges, bounds and output from nothing again, twice for every piece a
+/// finger step reaches; kept, they keep their room (about 5 % of a finger step on a level cut
+/// many times). The results are the same: what the clipper gives depends only on its inputs.
+ClipperLib::Clipper& ReusedClipper(bool strictlySimple) {
+    thread_local ClipperLib::Clipper clipper;
+    clipper.Clear();
+    clipper.StrictlySimple(strictlySimple);
+    return clipper;
+}
+
 SweepPoint SweepWorldPoint(const IntPoint& p) { return {static_cast<double>(p.X) * 0.01, static_cast<double>(p.Y) * 0.01}; }
 
 }  // namespace
@@ -143,11 +154,15 @@ Paths GroundGeometry::CutPath(const Path& subject, const Paths& clipPaths) {
         // pieces' outlines differently in about one cut in ten. Either is a sound cut, but the
         // balls feel the difference: recorded solutions then end with other ball counts and
         // some lose a star.
-        ClipperLib::Clipper clipper;
+        Paths difference;
+        ClipperLib::Clipper& clipper = ReusedClipper(false);
         clipper.AddPath(subject, ClipperLib::ptSubject, true);
         clipper.AddPaths(clipPaths, ClipperLib::ptClip, true);
-        clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        ClipperLib::SimplifyPolygons(solution, ClipperLib::pftPositive);
+        clipper.Execute(ClipperLib::ctDifference, difference, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        // SimplifyPolygons(difference, pftPositive), on the same clipper.
+        ClipperLib::Clipper& simplify = ReusedClipper(true);
+        simplify.AddPaths(difference, ClipperLib::ptSubject, true);
+        simplify.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftPositive, ClipperLib::pftPositive);
     } catch (const ClipperLib::clipperException& e) {
         // Only coordinates beyond the clipper's range get here; keep the piece as it was.
         Log::Error(std::string("Ground cut failed, piece left unchanged: ") + e.what());
@@ -177,8 +192,7 @@ Paths SplitAcross(const Path& outer, const Paths& holes, ClipperLib::cInt at) {
     Paths parts;
     for (const auto& [bottom, top] : {std::pair{b.minY - 1, at}, std::pair{at, b.maxY + 1}}) {
         const Path window{{b.minX - 1, bottom}, {b.maxX + 1, bottom}, {b.maxX + 1, top}, {b.minX - 1, top}};
-        ClipperLib::Clipper clipper;
-        clipper.StrictlySimple(true);
+        ClipperLib::Clipper& clipper = ReusedClipper(true);
         clipper.AddPath(outer, ClipperLib::ptSubject, true);
         clipper.AddPaths(holes, ClipperLib::ptSubject, true);
         clipper.AddPath(window, ClipperLib::ptClip, true);

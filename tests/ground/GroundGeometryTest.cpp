@@ -347,6 +347,10 @@ TEST(GroundCutTest, OutOfRangeCoordinatesLeaveThePieceAsItWas) {
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0], piece);
     EXPECT_EQ(cap.Count(LogLevel::Error, "Ground cut failed"), 1);
+    // The failed cut leaves nothing behind for the next one.
+    const Paths next = GroundGeometry::CutPath(piece, {Rect(50, -10, 150, 110)});
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(std::fabs(ClipperLib::Area(next[0])), 5000.0);
 }
 
 }  // namespace
