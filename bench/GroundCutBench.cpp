@@ -287,11 +287,36 @@ BENCHMARK(BM_FingerCutHeight)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+/// The holes cut by the ground geometry alone, one after another as the controller cuts them,
+/// on copies of the pieces' outlines: what the clipper must do for them, with no scene, no
+/// colliders and no pieces made.
+void RawHoles(ClipperLib::Paths pieces, const std::vector<Vec2>& spots, float radius) {
+    for (Vec2 p : spots) {
+        const Vec2 to = p + Vec2{0, 0.001f};
+        const ClipperLib::Paths clip{GroundGeometry::GetCutterTouchPath(Convert::ToIntPoint(to), Convert::ToIntPoint(p),
+                                                                        Convert::ToIntUnits(radius))};
+        const float reach = radius + 0.01f, sweepReach = radius + 0.005f;  // the controller's skins
+        const size_t n = pieces.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (pieces[i].empty() || GroundGeometry::SweepContact(pieces[i], p, to, reach, sweepReach) < 0.0f) continue;
+            ClipperLib::Paths parts = GroundGeometry::SplitAtHoles(GroundGeometry::CutPath(pieces[i], clip));
+            pieces[i] = parts.empty() ? ClipperLib::Path{} : std::move(parts.front());
+            for (size_t k = 1; k < parts.size(); ++k) pieces.push_back(std::move(parts[k]));
+        }
+    }
+    benchmark::DoNotOptimize(pieces);
+}
+
 /// Many holes cut within one frame, as a level's pre-cut tunnels at load or an explosion do:
-/// microseconds per hole against the number of holes in the frame.
+/// microseconds per hole against the number of holes in the frame. Manual time is the cuts and
+/// the flush of their colliders. Counters: the same per hole with the physics step that follows
+/// (Box2D pairs the new proxies there, or within the flush once a frame has made very many),
+/// the processor time of the ground geometry alone on the same holes (see RawHoles), and the
+/// pieces left.
 void BM_HolesInOneFrame(benchmark::State& state) {
+    constexpr float kHoleRadius = 0.3f;
     const int holes = static_cast<int>(state.range(0));
-    double seconds = 0.0, cpu = 0.0;
+    double seconds = 0.0, cpu = 0.0, stepSeconds = 0.0, rawCpu = 0.0, pieces = 0.0;
     for (auto _ : state) {
         std::unique_ptr<DigLevel> level = DigLevel::Built(40.0f);
         if (!level) {
@@ -302,18 +327,32 @@ void BM_HolesInOneFrame(benchmark::State& state) {
         const Vec2 lo = level->Min(), hi = level->Max();
         std::vector<Vec2> spots;
         for (int i = 0; i < holes; ++i) spots.push_back({rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y)});
+        ClipperLib::Paths outlines;
+        for (const Handle<Ground>& h : level->Ground().Grounds())
+            if (const Ground* g = h.Get()) outlines.push_back(g->Path());
         const double c0 = ThreadSeconds();
         auto t0 = Clock::now();
-        for (Vec2 p : spots) level->Ground().CutHole(p, 0.3f, false);
+        for (Vec2 p : spots) level->Ground().CutHole(p, kHoleRadius, false);
         level->Flush();
         auto t1 = Clock::now();
         cpu += ThreadSeconds() - c0;
+        level->Frame();
+        auto t2 = Clock::now();
+        const double r0 = ThreadSeconds();
+        RawHoles(std::move(outlines), spots, kHoleRadius);
+        rawCpu += ThreadSeconds() - r0;
         state.SetIterationTime(Seconds(t0, t1));
         seconds += Seconds(t0, t1);
+        stepSeconds += Seconds(t0, t2);
+        pieces += static_cast<double>(level->Ground().Grounds().size());
     }
-    const double perHole = 1e6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / holes;
+    const double iterations = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double perHole = 1e6 / iterations / holes;
     state.counters["us_per_hole"] = seconds * perHole;
     state.counters["cpu_us_per_hole"] = cpu * perHole;
+    state.counters["with_step_us_per_hole"] = stepSeconds * perHole;
+    state.counters["raw_cpu_us_per_hole"] = rawCpu * perHole;
+    state.counters["pieces"] = pieces / iterations;
 }
 BENCHMARK(BM_HolesInOneFrame)->ArgName("holes")->Arg(10)->Arg(40)->Arg(160)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

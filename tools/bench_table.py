@@ -89,7 +89,9 @@ def table(run):
         ("frame after a finger step, cut ground, height 10 / 40 / 160",
          f"{joined([g(n, 'frame_us') for n in cut], 0)} us", ""),
         ("holes (radius 0.3) cut in one frame: 10 / 40 / 160",
-         f"{joined([g(n, 'us_per_hole') for n in holes], 0)} us per hole", ""),
+         f"{joined([g(n, 'us_per_hole') for n in holes], 0)} us per hole",
+         f"with the physics step that follows {joined([g(n, 'with_step_us_per_hole') for n in holes], 0)} us; "
+         f"the ground geometry alone {joined([g(n, 'raw_cpu_us_per_hole') for n in holes], 0)} us of processor time"),
         ("physics step, 100 / 300 / 1000 balls in a walled cut level, our layer",
          f"{joined([(g(n, 'layer_us') or 0) / 1000 if g(n, 'layer_us') is not None else None for n in balls], 2)} ms",
          f"raw Box2D {joined([(g(n, 'box2d_us') or 0) / 1000 if g(n, 'box2d_us') is not None else None for n in balls], 2)} ms: "

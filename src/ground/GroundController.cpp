@@ -121,7 +121,15 @@ void GroundController::TouchedPieces(Vec2 from, Vec2 to, float radius, std::vect
 bool GroundController::CutRoundedLine(Vec2 fromPos, Vec2 toPos, float radius, bool ignoreGravel) {
     // The colliders the previous cut changed are rebuilt before this cut, even within one
     // frame: Box2D solves contacts in the order it made their proxies, so rebuilding them all
-    // at the step instead moves the balls enough to change how recorded solutions end.
+    // at the step instead moves the balls enough to change how recorded solutions end. That
+    // holds for the holes a level or a blast cuts in one frame too: leaving their rebuilds to
+    // the last of them changes the ball counts of seven recorded solutions.
+    //
+    // Nor are such holes taken from a piece in one difference. That gives the same sand, to
+    // within the rounding, but other pieces: a hole wholly inside a piece cuts it open along
+    // the hole's middle, and which of those lines are drawn depends on the holes cut before.
+    // Of frames of random holes on a tall ground, half of those with 40 holes and all of those
+    // with 160 end with another number of pieces.
     GetScene().GetSystem<PhysicsWorld>().RebuildChangedShapes();
     // The pieces come from their own outlines, which only the pieces near the cut are walked
     // for; a physics query would test every outline of the level.
