@@ -1,9 +1,11 @@
 // A whole level played headless from its solution, the way `dunefall-sim play --replay` plays
 // it: the recording's frame times, the truck tapped once the minimum is in and the balls have
 // settled. First as a user runs it, a fresh simulator process timed from start to exit; then
-// the play loop alone, warm, in this process: simulated seconds per wall second, the longest
-// frame, the whole frame against Box2D's own step of the same world, and the resident memory
-// after loading the level and after playing it through.
+// the play loop alone, warm, in this process, split into its three phases: loading (the game
+// scene and the first frame, which builds the level), the play's frames until the level is won,
+// and the victory screen until the result screen. Beside them: simulated seconds per wall
+// second, the longest frame, the play's frames against Box2D's own step inside those same
+// frames, and the resident memory after loading the level and after playing it through.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
+#include "core/GameManager.h"
 #include "shell/GameSession.h"
 #include "shell/HeadlessPlay.h"
 #include "platform/input/InputRecording.h"
@@ -38,42 +41,68 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMaxSimulatedSeconds = 30.0;  // the simulator's default limit
 
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+/// Wall and Box2D seconds of one phase of a play, and its frames.
+struct Phase {
+    double wall = 0.0;
+    double box2d = 0.0;
+    int64_t frames = 0;
+
+    void Add(const Phase& o) {
+        wall += o.wall;
+        box2d += o.box2d;
+        frames += o.frames;
+    }
+};
+
 struct PlayResult {
     double simulated = 0.0;
     double wall = 0.0;
-    double longestFrame = 0.0;
-    int64_t frames = 0;
+    double longestFrame = 0.0;  // of the play's frames, loading and victory screen left out
+    Phase load, play, victory;
     int delivered = 0;
     bool won = false;
     double rssLoaded = 0.0;
     double rssPlayed = 0.0;
-    double box2d = 0.0;  // seconds inside Box2D's step
 };
 
 /// Plays the recording's level through the simulator's own play loop; false when the level
-/// cannot be started.
+/// cannot be started. A frame belongs to the phase the game was in when it began: the first
+/// frame builds the level and counts as loading, a frame begun while the level is being played
+/// is one of the play's, a frame begun once the level is won is the victory screen's. The loop's
+/// own work between two frames (the truck tapper, the settle test) counts with the next frame.
 bool Play(const InputRecording& replay, PlayResult& r) {
     HeadlessPlayOptions options;
     options.level = replay.level;
     options.recording = replay;
     options.seconds = kMaxSimulatedSeconds;
-    auto last = Clock::now();
+    const auto start = Clock::now();
+    auto last = start;
     double paused = 0.0;
-    double box2dAtStart = 0.0;
+    double box2dLast = 0.0;
     PhysicsWorld* world = nullptr;
+    bool playing = true;  // the state the next frame begins in
     options.onStarted = [&](GameSession& session) {
         world = &session.GetScene().GetSystem<PhysicsWorld>();
-        box2dAtStart = world->Box2DStepSeconds();
-        last = Clock::now();
+        box2dLast = world->Box2DStepSeconds();
     };
-    options.afterFrame = [&](GameSession&, int64_t frame) {
-        r.longestFrame = std::max(r.longestFrame, std::chrono::duration<double>(Clock::now() - last).count());
-        ++r.frames;
+    options.afterFrame = [&](GameSession& session, int64_t frame) {
+        const double wall = SecondsSince(last);
+        const double box2d = world ? world->Box2DStepSeconds() : 0.0;
+        Phase* phase = frame == 1 ? &r.load : playing ? &r.play : &r.victory;
+        phase->wall += frame == 1 ? SecondsSince(start) : wall;
+        phase->box2d += box2d - box2dLast;
+        ++phase->frames;
+        box2dLast = box2d;
+        if (phase == &r.play) r.longestFrame = std::max(r.longestFrame, wall);
+        GameManager* gm = session.Manager();
+        playing = gm && gm->GetState() == GameManager::State::Playing;
         if (frame == 1) {
             // Timing pauses for the memory reading (it trims the heap).
             auto t0 = Clock::now();
             r.rssLoaded = bench::TrimmedResidentMiB();
-            paused += std::chrono::duration<double>(Clock::now() - t0).count();
+            paused += SecondsSince(t0);
         }
         last = Clock::now();
         return true;
@@ -82,10 +111,11 @@ bool Play(const InputRecording& replay, PlayResult& r) {
     if (!result.error.empty()) return false;
     r.simulated = result.simulatedSeconds;
     r.wall = result.wallMilliseconds / 1000.0 - paused;
+    // What the play does after its last frame (its result) ends the victory screen.
+    r.victory.wall += std::max(0.0, r.wall - r.load.wall - r.play.wall - r.victory.wall);
     r.delivered = result.delivered;
     r.won = result.won;
     r.rssPlayed = bench::TrimmedResidentMiB();
-    if (world) r.box2d = world->Box2DStepSeconds() - box2dAtStart;
     return true;
 }
 
@@ -110,8 +140,9 @@ void BM_PlayLevelTramp(benchmark::State& state) {
         state.SetIterationTime(r.wall);
         total.simulated += r.simulated;
         total.wall += r.wall;
-        total.frames += r.frames;
-        total.box2d += r.box2d;
+        total.load.Add(r.load);
+        total.play.Add(r.play);
+        total.victory.Add(r.victory);
         total.longestFrame = std::max(total.longestFrame, r.longestFrame);
         total.delivered = r.delivered;
         allWon = allWon && r.won;
@@ -120,11 +151,19 @@ void BM_PlayLevelTramp(benchmark::State& state) {
         ++plays;
     }
     const double rssAfter = bench::TrimmedResidentMiB();
+    const double n = plays > 0 ? static_cast<double>(plays) : 1.0;
+    const Phase& frames = total.play;
     state.counters["sim_per_wall"] = total.wall > 0.0 ? total.simulated / total.wall : 0.0;
+    state.counters["load_ms"] = 1e3 * total.load.wall / n;
+    state.counters["frames_ms"] = 1e3 * frames.wall / n;
+    state.counters["victory_ms"] = 1e3 * total.victory.wall / n;
+    state.counters["play_frames"] = static_cast<double>(frames.frames) / n;
+    state.counters["victory_frames"] = static_cast<double>(total.victory.frames) / n;
     state.counters["longest_frame_ms"] = 1e3 * total.longestFrame;
-    state.counters["mean_frame_ms"] = total.frames > 0 ? 1e3 * total.wall / static_cast<double>(total.frames) : 0.0;
-    state.counters["frame_vs_box2d"] = total.box2d > 0.0 ? total.wall / total.box2d : 0.0;
-    state.counters["sim_s"] = plays > 0 ? total.simulated / static_cast<double>(plays) : 0.0;
+    state.counters["mean_frame_ms"] = frames.frames > 0 ? 1e3 * frames.wall / static_cast<double>(frames.frames) : 0.0;
+    state.counters["box2d_ms"] = 1e3 * frames.box2d / n;
+    state.counters["frame_vs_box2d"] = frames.box2d > 0.0 ? frames.wall / frames.box2d : 0.0;
+    state.counters["sim_s"] = total.simulated / n;
     state.counters["delivered"] = total.delivered;
     state.counters["won"] = allWon ? 1 : 0;
     state.counters["rss_before_MiB"] = rssBefore;
@@ -132,8 +171,8 @@ void BM_PlayLevelTramp(benchmark::State& state) {
     state.counters["rss_played_MiB"] = rssPlayed;
     state.counters["rss_after_MiB"] = rssAfter;
 }
-// A play takes about a second of wall time; three give a stable mean and a fair longest frame.
-BENCHMARK(BM_PlayLevelTramp)->Name("BM_PlayLevelTrampWarm")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A play takes about 50 ms of wall time; ten give a stable mean and a fair longest frame.
+BENCHMARK(BM_PlayLevelTramp)->Name("BM_PlayLevelTrampWarm")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// Runs the simulator on the solution in a fresh process; the wall seconds from start to exit,
 /// the processor seconds it used (user and system: on a loaded machine the wall clock also

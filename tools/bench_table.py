@@ -55,7 +55,7 @@ def table(run):
     balls = ["BM_SettleBalls/balls:%d/iterations:300/manual_time" % n for n in (100, 300, 1000)]
     tri = ["BM_TriangulateOutline/%d" % n for n in (50, 200, 800)]
     proc = "BM_PlayLevelTrampProcess/iterations:5/manual_time"
-    warm = "BM_PlayLevelTrampWarm/iterations:3/manual_time"
+    warm = "BM_PlayLevelTrampWarm/iterations:10/manual_time"
     dig = "BM_DigUnderBalls/iterations:600/manual_time"
 
     def real_us(name):
@@ -71,9 +71,12 @@ def table(run):
          f"{fmt(g(proc, 'sim_per_cpu'), 0)}x its processor time (user and system); "
          + ("won" if g(proc, "won") == 1 else "not won")),
         ("the same play loop warm, in one process",
-         f"{fmt(g(warm, 'sim_per_wall'), 0)}x real time, longest frame {fmt(g(warm, 'longest_frame_ms'), 1)} ms, "
-         f"mean {fmt(g(warm, 'mean_frame_ms'), 2)} ms",
-         f"whole frame {fmt(g(warm, 'frame_vs_box2d'), 2)}x Box2D's own step of the same world"),
+         f"{fmt(g(warm, 'sim_per_wall'), 0)}x real time: loading {fmt(g(warm, 'load_ms'), 1)} ms, "
+         f"{fmt(g(warm, 'play_frames'), 0)} frames until the win {fmt(g(warm, 'frames_ms'), 1)} ms "
+         f"(mean {fmt(g(warm, 'mean_frame_ms'), 3)} ms, longest {fmt(g(warm, 'longest_frame_ms'), 1)} ms), "
+         f"victory screen {fmt(g(warm, 'victory_ms'), 1)} ms",
+         f"the frames until the win {fmt(g(warm, 'frame_vs_box2d'), 2)}x Box2D's own step inside them "
+         f"({fmt(g(warm, 'box2d_ms'), 1)} ms)"),
         ("resident memory: process start / level loaded / level played",
          f"{fmt(g(warm, 'rss_before_MiB'))} / {fmt(g(warm, 'rss_loaded_MiB'))} / {fmt(g(warm, 'rss_played_MiB'))} MiB", ""),
         ("finger step (radius 0.6), Level Tramp fresh / cut many times",

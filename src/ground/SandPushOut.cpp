@@ -109,12 +109,7 @@ void SandPushOut::FixedUpdate() {
     for (const auto& g : ground->Grounds()) {
         const Ground* piece = g.Get();
         if (!piece || piece->Path().size() < 3) continue;
-        Box box{&piece->Path(), {1e30f, 1e30f}, {-1e30f, -1e30f}};
-        for (const auto& q : piece->Path()) {
-            Vec2 w{static_cast<float>(q.X) * 0.01f, static_cast<float>(q.Y) * 0.01f};
-            box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y)};
-            box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y)};
-        }
+        Box box{&piece->Path(), piece->BoundsMin(), piece->BoundsMax()};
         _boxes.push_back(box);
         _outlines.push_back(box.path);
     }

@@ -302,6 +302,70 @@ TEST(TransformTest, ReparentingKeepsWorldPlacement) {
     EXPECT_NEAR(b->GetTransform().Position().x, 2, 1e-4);
 }
 
+// World rotation, matrix and inverse are kept until something above changes them; after any
+// change a transform must read exactly as a fresh copy of its chain that was never read.
+TEST(TransformTest, WorldReadingsFollowEveryChangeAboveThem) {
+    struct Tree {
+        Transform &top, &mid, &leaf, &other;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Tree& t);
+    };
+    const Case cases[] = {
+        {"top rotated", [](Tree& t) { t.top.SetLocalEulerAngles({0, 0, 35}); }},
+        {"top moved", [](Tree& t) { t.top.SetLocalPosition({-3, 7, 1}); }},
+        {"top scaled", [](Tree& t) { t.top.SetLocalScale({2, 0.5f, 1}); }},
+        {"middle set in world", [](Tree& t) { t.mid.SetPositionAndRotation({4, 4, 0}, Quat::Euler(0, 0, -60)); }},
+        {"middle moved to another parent", [](Tree& t) { t.mid.SetParent(&t.other); }},
+        {"middle taken out of the tree", [](Tree& t) { t.mid.SetParent(nullptr, false); }},
+        {"leaf rotated in world", [](Tree& t) { t.leaf.SetRotation(Quat::Euler(0, 0, 200)); }},
+        {"leaf moved in world", [](Tree& t) { t.leaf.SetPosition({1, -2, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        Transform& top = scene.CreateObject("top")->GetTransform();
+        Transform& mid = scene.CreateObject("mid", &top)->GetTransform();
+        Transform& leaf = scene.CreateObject("leaf", &mid)->GetTransform();
+        Transform& other = scene.CreateObject("other")->GetTransform();
+        top.SetLocalPosition({2, 1, 0});
+        top.SetLocalEulerAngles({0, 0, 90});
+        mid.SetLocalPosition({0, 3, 0});
+        mid.SetLocalEulerAngles({0, 0, 20});
+        leaf.SetLocalPosition({1, 0, 0});
+        leaf.SetLocalEulerAngles({0, 0, 10});
+        other.SetLocalPosition({-5, 0, 0});
+        other.SetLocalEulerAngles({0, 0, -45});
+        const Vec3 probe{0.5f, -1.5f, 0.25f};
+        for (Transform* t : {&top, &mid, &leaf}) {
+            (void)t->Rotation();
+            (void)t->Position();
+            (void)t->InverseTransformPoint(probe);
+        }
+        Tree tree{top, mid, leaf, other};
+        c.change(tree);
+
+        // The same chain built afresh from the local values the change left.
+        std::vector<Transform*> chain;
+        for (Transform* t = &leaf; t; t = t->Parent()) chain.insert(chain.begin(), t);
+        Transform* parent = nullptr;
+        Transform* copy = nullptr;
+        for (Transform* t : chain) {
+            copy = &scene.CreateObject("copy", parent)->GetTransform();
+            copy->SetLocalPosition(t->LocalPosition());
+            copy->SetLocalRotation(t->LocalRotation());
+            copy->SetLocalScale(t->LocalScale());
+            parent = copy;
+        }
+        for (Transform *a = &leaf, *b = copy; a; a = a->Parent(), b = b->Parent()) {
+            EXPECT_EQ(a->Rotation(), b->Rotation()) << a->GetGameObject().Name();
+            EXPECT_EQ(a->Position(), b->Position()) << a->GetGameObject().Name();
+            EXPECT_EQ(a->InverseTransformPoint(probe), b->InverseTransformPoint(probe)) << a->GetGameObject().Name();
+        }
+    }
+}
+
 TEST(TransformTest, FindingAndSiblingOrder) {
     Scene scene;
     GameObject* root = scene.CreateObject("Level");

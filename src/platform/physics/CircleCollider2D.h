@@ -5,7 +5,7 @@
 namespace df {
 
 /// A circle; its radius grows with the larger of the object's x and y world scales.
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
 public:
     /// Metres, before scale.
     float Radius() const { return _radius; }

@@ -22,7 +22,7 @@ enum class ForceMode2D { Force = 0, Impulse = 1 };
 /// A body of the 2D world. Colliders on this object and on children without a body of their
 /// own belong to it. Angles are degrees and angular velocities degrees per second; forces in
 /// newtons, impulses in N*s, torques in N*m.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     Rigidbody2D() = default;
     ~Rigidbody2D() override;

@@ -32,7 +32,8 @@ Camera* Camera::Main(const Scene& scene) {
     static Cached cached;
     if (cached.scene == &scene)
         if (Camera* c = cached.camera.Get(); c && &c->GetScene() == &scene && !c->DestroyRequested() && c->Enabled() &&
-                                             c->GetGameObject().ActiveInHierarchy() && c->GetGameObject().CompareTag("MainCamera"))
+                                             c->GetGameObject().ActiveInHierarchy() &&
+                                             c->GetGameObject().CompareTag("MainCamera"))
             return c;
     for (Camera* c : scene.FindObjectsOfType<Camera>())
         if (c->Enabled() && c->GetGameObject().CompareTag("MainCamera")) {
@@ -104,7 +105,15 @@ Mat4 Camera::CameraToWorldMatrix() const {
     return Mat4::TRS(t.Position(), t.Rotation(), Vec3::One());
 }
 
-Mat4 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inverse(); }
+Mat4 Camera::WorldToCameraMatrix() const {
+    const uint32_t version = GetTransform().WorldVersion();
+    if (!_worldToCameraKept || version != _worldToCameraVersion) {
+        _worldToCamera = CameraToWorldMatrix().Inverse();
+        _worldToCameraVersion = version;
+        _worldToCameraKept = true;
+    }
+    return _worldToCamera;
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     Vec3 view = WorldToCameraMatrix().MultiplyPoint(world);

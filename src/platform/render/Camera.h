@@ -86,6 +86,12 @@ private:
     Vec2 TargetSize() const;
     /// Half extents of the view at distance 1 (perspective) or absolute (orthographic).
     Vec2 HalfExtents() const;
+
+    // The inverse of the camera's placement, kept until its transform moves: every marker
+    // that follows a world object asks for it each frame.
+    mutable Mat4 _worldToCamera;
+    mutable uint32_t _worldToCameraVersion = 0;
+    mutable bool _worldToCameraKept = false;
 };
 
 }  // namespace df

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -50,11 +52,22 @@ public:
     /// Adds a component by its registered type name; nullptr (and an error line) when unknown.
     Component* AddComponent(std::string_view typeName);
 
+    /// `c` as a T, or nullptr. A final component type is matched by its exact type, which is
+    /// the same answer as a dynamic_cast at a fraction of the cost of a failing one (the HUD
+    /// looks up its canvas groups and rect transforms every frame).
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
+
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : _components)
             if (!c->DestroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -62,7 +75,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : _components)
             if (!c->DestroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First match on this object or below, depth first; inactive objects only when asked.
@@ -111,7 +124,7 @@ private:
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components)
             if (!c->DestroyRequested())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         for (Transform* c : _transform.Children())
             c->GetGameObject().CollectInChildren<T>(out, includeInactive);
     }

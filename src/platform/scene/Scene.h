@@ -85,9 +85,8 @@ public:
     }
     template <typename T>
     T* FindSystem() const {
-        for (const auto& e : _systems)
-            if (e.type == std::type_index(typeid(T))) return static_cast<T*>(e.system.get());
-        return nullptr;
+        const auto* e = FindEntry(_systems, std::type_index(typeid(T)));
+        return e ? static_cast<T*>(e->system.get()) : nullptr;
     }
 
     // Services: scene-wide objects (the balls manager, the events hub, the level camera, ...)
@@ -122,10 +121,9 @@ public:
     /// The scene's T, or nullptr when none is registered (or it was destroyed).
     template <typename T>
     T* FindService() const {
-        for (const auto& e : _services)
-            if (e.type == std::type_index(typeid(T)))
-                return (e.watched && e.token.expired()) ? nullptr : static_cast<T*>(e.ptr);
-        return nullptr;
+        const ServiceEntry* e = FindEntry(_services, std::type_index(typeid(T)));
+        if (!e) return nullptr;
+        return (e->watched && e->token.expired()) ? nullptr : static_cast<T*>(e->ptr);
     }
     /// The scene's T; a scene wired without it is a programming error, reported by name.
     template <typename T>
@@ -142,6 +140,17 @@ private:
     friend class Component;
     friend class TemplateInstantiator;
 
+    /// The entry of `type` in a list that holds at most one per type. Components look services
+    /// up many times a frame: a type's name is one string in the whole program, so comparing
+    /// its address finds the entry without comparing the names of all the others first.
+    template <typename List>
+    static const typename List::value_type* FindEntry(const List& list, const std::type_index& type) {
+        for (const auto& e : list)
+            if (e.type.name() == type.name()) return &e;
+        for (const auto& e : list)
+            if (e.type == type) return &e;
+        return nullptr;
+    }
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<SceneSystem> system;

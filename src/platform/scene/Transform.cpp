@@ -6,16 +6,17 @@
 
 namespace df {
 
-void Transform::MarkDirty() {
-    _dirty = true;
+void Transform::MarkDirty(bool rotated) {
+    _dirty = _inverseDirty = true;
+    if (rotated) _rotationDirty = true;
     ++_worldVersion;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children) c->MarkDirty(rotated);
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     if (p == _localPosition) return;
     _localPosition = p;
-    MarkDirty();
+    MarkDirty(false);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
@@ -39,6 +40,14 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     return _world;
 }
 
+const Mat4& Transform::WorldToLocalMatrix() const {
+    if (_inverseDirty) {
+        _worldInverse = LocalToWorldMatrix().Inverse();
+        _inverseDirty = false;
+    }
+    return _worldInverse;
+}
+
 Vec3 Transform::Position() const {
     const Mat4& m = LocalToWorldMatrix();
     return {m.m[12], m.m[13], m.m[14]};
@@ -49,7 +58,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::Rotation() const {
-    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    if (!_parent) return _localRotation;
+    if (_rotationDirty) {
+        _worldRotation = (_parent->Rotation() * _localRotation).Normalized();
+        _rotationDirty = false;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const Quat& q) {

@@ -40,7 +40,7 @@ public:
     void SetPositionAndRotation(Vec3 p, const Quat& q);
 
     const Mat4& LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    const Mat4& WorldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -78,7 +78,8 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class TemplateInstantiator;
-    void MarkDirty();
+    /// `rotated`: the rotation changed too (a move alone leaves every world rotation below as it is).
+    void MarkDirty(bool rotated = true);
     void RemoveChild(Transform* child);
 
     GameObject& _owner;
@@ -87,8 +88,14 @@ private:
     Vec3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // World matrix, its inverse and the world rotation, each made when first asked for after
+    // a change: a parent of many bodies is asked for them once per step, not once per body.
     mutable Mat4 _world;
+    mutable Mat4 _worldInverse;
+    mutable Quat _worldRotation;
     mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;
+    mutable bool _rotationDirty = true;
     uint32_t _worldVersion = 0;
 };
 

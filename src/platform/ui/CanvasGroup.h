@@ -8,7 +8,7 @@ class GameObject;
 
 /// Opacity and input switches for a subtree: alpha multiplies down the tree, interactable=false
 /// disables the controls below, blocksRaycasts=false lets pointer hits pass through.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1.0f;
     bool interactable = true;

@@ -23,7 +23,7 @@ public:
 /// The rectangle of a UI element inside its parent's rectangle, in canvas units (reference
 /// pixels). Anchors are fractions of the parent rect; the pivot is a fraction of this rect.
 /// Local scale and the rotation about z come from the object's Transform.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

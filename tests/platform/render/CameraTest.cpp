@@ -37,18 +37,29 @@ TEST_P(CameraConversions, WorldScreenRoundTripsAndRaysHitThePoint) {
     Scene scene;
     // Tilted and off-centre, so a sign or axis mix-up shows.
     Camera* cam = MakeCamera(scene, {1.5f, -2.0f, -12.0f}, {8, -5, 3});
-    for (Vec3 world : {Vec3{0, 0, 0}, Vec3{3, 4, 0}, Vec3{-2.5f, -6, 1}, Vec3{1.5f, -2, 5}}) {
-        Vec3 screen = cam->WorldToScreenPoint(world);
-        ExpectNear(cam->ScreenToWorldPoint(screen), world);
-        Vec3 vp = cam->WorldToViewportPoint(world);
-        ExpectNear(cam->ViewportToWorldPoint(vp), world);
-        EXPECT_NEAR(vp.x * GetParam().screen.x, screen.x, 1e-2f);
-        Ray ray = cam->ScreenPointToRay(screen.xy());
-        Vec3 toPoint = world - ray.origin;
-        // The point lies on the ray, in front of its origin.
-        EXPECT_GT(Vec3::Dot(toPoint, ray.direction), 0.0f);
-        ExpectNear(ray.GetPoint(toPoint.Length()), world, 2e-3f);
-    }
+    auto roundTrips = [&] {
+        for (Vec3 world : {Vec3{0, 0, 0}, Vec3{3, 4, 0}, Vec3{-2.5f, -6, 1}, Vec3{1.5f, -2, 5}}) {
+            Vec3 screen = cam->WorldToScreenPoint(world);
+            ExpectNear(cam->ScreenToWorldPoint(screen), world);
+            Vec3 vp = cam->WorldToViewportPoint(world);
+            ExpectNear(cam->ViewportToWorldPoint(vp), world);
+            EXPECT_NEAR(vp.x * GetParam().screen.x, screen.x, 1e-2f);
+            Ray ray = cam->ScreenPointToRay(screen.xy());
+            Vec3 toPoint = world - ray.origin;
+            // The point lies on the ray, in front of its origin.
+            EXPECT_GT(Vec3::Dot(toPoint, ray.direction), 0.0f);
+            ExpectNear(ray.GetPoint(toPoint.Length()), world, 2e-3f);
+        }
+    };
+    roundTrips();
+    // The view follows the camera when it moves, and when what it hangs from moves.
+    cam->GetTransform().SetPosition({-1.0f, 3.0f, -9.0f});
+    roundTrips();
+    Transform& rig = scene.CreateObject("Rig")->GetTransform();
+    cam->GetTransform().SetParent(&rig);
+    roundTrips();
+    rig.SetPositionAndRotation({0.5f, 1.0f, -1.0f}, Quat::Euler(2, 4, -6));
+    roundTrips();
 }
 
 TEST_P(CameraConversions, ConstantWidthShowsEightUnitsAcrossAnyShape) {
