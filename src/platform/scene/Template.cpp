@@ -494,7 +494,8 @@ std::shared_ptr<Template> Template::FromObject(const GameObject& root) {
     for (size_t i = 0; i < order.size(); ++i)
         for (const auto& c : order[i]->Components()) {
             if (c->DestroyRequested()) continue;
-            const ComponentType* type = ComponentRegistry::FindByType(typeid(*c));
+            const Component& component = *c;
+            const ComponentType* type = ComponentRegistry::FindByType(typeid(component));
             if (!type) {
                 Log::Warning("Copy of " + t->_nodes[i].path + " leaves out a component type that was never registered");
                 continue;
