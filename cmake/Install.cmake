@@ -26,6 +26,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time rather than linked: the GL driver and the font fontconfig finds.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl1, fonts-dejavu-core")
+# Loaded at run time rather than linked, so the linked-library scan cannot see them: the GL
+# driver, the font fontconfig finds, and the window, text, icon and sound libraries the programs
+# open on first use (src/platform/core/LazyLibrary.h).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, libegl1, fonts-dejavu-core, libsdl2-2.0-0, libsdl2-ttf-2.0-0, librsvg2-2, libfontconfig1, libopenal1")
 include(CPack)
