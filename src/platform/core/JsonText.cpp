@@ -1,6 +1,11 @@
 #include "platform/core/JsonText.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace df {
 namespace {
@@ -74,27 +79,39 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& erro
 }
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::string& error, std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Plain reads into a string of the file's size: a stream with its own buffers costs more
+    // than parsing a small template, and the catalogue reads over a hundred of them at start.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot be read";
         return std::nullopt;
     }
     std::string text;
-    // On the heap: readers of included files run deep in recursive parsers.
-    std::string buffer(64 * 1024, '\0');
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (text.size() + got > maxBytes) {
+    struct stat info {};
+    std::size_t expected = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        expected = std::min(static_cast<std::size_t>(info.st_size), maxBytes) + 1;  // + 1 sees the end at once
+    text.resize(std::max<std::size_t>(expected, 4096));
+    std::size_t size = 0;
+    for (;;) {
+        if (size == text.size()) text.resize(std::min(text.size() * 2, maxBytes + 1));
+        ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            error = "cannot be read";
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        size += static_cast<std::size_t>(got);
+        if (size > maxBytes) {
+            ::close(fd);
             error = "is larger than " + std::to_string(maxBytes / 1024) + " KiB";
             return std::nullopt;
         }
-        text.append(buffer.data(), got);
     }
-    if (in.bad()) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
+    ::close(fd);
+    text.resize(size);
     return text;
 }
 

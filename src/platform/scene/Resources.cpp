@@ -32,14 +32,16 @@ std::string& RootPath() {
     return root;
 }
 
+// The caches live until the process ends and are never destroyed: taking the catalogue's
+// hundred-odd parsed templates apart at exit cost a headless play more than a tenth of its frames.
 std::map<std::string, std::shared_ptr<const Template>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, std::shared_ptr<const Template>, std::less<>>;
+    return *cache;
 }
 
 std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>& JsonCache() {
-    static std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>>;
+    return *cache;
 }
 
 std::optional<std::string> ReadFile(const std::string& file) {
