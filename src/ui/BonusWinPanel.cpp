@@ -125,9 +125,13 @@ void BonusWinPanel::Update() {
     _countTime = -1.0f;
     if (Label* t = gemsAddedText.Get()) t->text = "+ " + std::to_string(_countTo);
     if (Animator* a = gemsPanelAnimator.Get()) a->SetBool("increase", false);
-    int amount = _gemsCollected * Mavlo::gameConfig()->bonusLevelAdsMultiplier;
+    PayAndPlayOn(_gemsCollected * Mavlo::gameConfig()->bonusLevelAdsMultiplier);
+}
+
+void BonusWinPanel::PayAndPlayOn(int amount) {
     _paid = true;
     auto next = [this] { if (_ui) _ui->HideScreenBlackAndStartNextLevel(); };
+    // The flight pays on arrival; with nothing to fly, the gems are paid at once.
     if (GemsAnimationController* g = gemsAnimationController.Get(); g && amount > 0) {
         g->AnimateAndAdd(amount, next, true);
         return;
@@ -166,14 +170,7 @@ void BonusWinPanel::OnNoClick() {
     if (_closing) return;
     _closing = true;
     HideButtons();
-    _paid = true;
-    auto next = [this] { if (_ui) _ui->HideScreenBlackAndStartNextLevel(); };
-    if (GemsAnimationController* g = gemsAnimationController.Get(); g && _gemsCollected > 0) {
-        g->AnimateAndAdd(_gemsCollected, next, true);
-        return;
-    }
-    if (GameManager* gm = Manager()) gm->GetData().ChangeGemCount(_gemsCollected);
-    next();
+    PayAndPlayOn(_gemsCollected);
 }
 
 void BonusWinPanel::OnHomeClick() {

@@ -61,6 +61,9 @@ public:
 
 private:
     void HideButtons();
+    /// Pays `amount` gems (flying them to the counter when there is a counter to fly to), then
+    /// starts the next level.
+    void PayAndPlayOn(int amount);
     GameManager* Manager();
 
     GameUIManager* _ui = nullptr;
